@@ -88,20 +88,19 @@ TEST_P(StartMoves, AreExactlyTheBracketingCells) {
   EXPECT_EQ(LegalMoves(game, c.side), c.moves);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, StartMoves,
-    testing::Values(LegalCase{6, kBlack, {{1, 3}, {2, 4}, {3, 1}, {4, 2}}},
-                    LegalCase{6, kWhite, {{1, 2}, {2, 1}, {3, 4}, {4, 3}}},
-                    LegalCase{5, kBlack, {{0, 2}, {1, 3}, {2, 0}, {3, 1}}},
-                    // A letter that names no side plays against white, but no disc of its
-                    // own can close a run.
-                    LegalCase{6, 'X', {}}));
+INSTANTIATE_TEST_SUITE_P(Sides, StartMoves,
+                         testing::Values(LegalCase{6, kBlack, {{1, 3}, {2, 4}, {3, 1}, {4, 2}}},
+                                         LegalCase{6, kWhite, {{1, 2}, {2, 1}, {3, 4}, {4, 3}}},
+                                         LegalCase{5, kBlack, {{0, 2}, {1, 3}, {2, 0}, {3, 1}}},
+                                         // A letter that names no side plays against white, but no
+                                         // disc of its own can close a run.
+                                         LegalCase{6, 'X', {}}));
 
 TEST(CanPlace, RefusesCellsOffTheBoardAndOccupiedCells) {
   GameState game;
   ResetBoard(game, 6);
   for (const Cell& c : {Cell{-1, 3}, Cell{6, 3}, Cell{3, -1}, Cell{3, 6}, Cell{2, 2}, Cell{1000, 0},
-                       Cell{-1000000, -5}}) {
+                        Cell{-1000000, -5}}) {
     EXPECT_FALSE(CanPlace(game, kBlack, c.first, c.second)) << c.first << "," << c.second;
   }
 }
@@ -126,24 +125,24 @@ TEST_P(PlaceDiscCase, TurnsExactlyTheBracketedRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PlaceDiscCase,
-    testing::Values(
-        PlaceCase{"SeveralDirectionsAtOnce", 5,  //
-                  "B.B.B/.WWW./BW.WB/.WWW./B.B.B", kBlack, 2, 2,
-                  "B.B.B/.BBB./BBBBB/.BBB./B.B.B"},
-        PlaceCase{"LongRun", 6,  //
-                  ".WWWWB/....../....../....../....../......", kBlack, 0, 0,
-                  "BBBBBB/....../....../....../....../......"},
-        PlaceCase{"RunReachingTheEdgeTurnsNothing", 4,  //
-                  "..WW/..../..../....", kBlack, 1, 0, ".BWW/..../..../...."},
-        PlaceCase{"RunReachingAnEmptyCellTurnsNothing", 5,  //
-                  ".WW.B/...../...../...../.....", kBlack, 0, 0, "BWW.B/...../...../...../....."},
-        PlaceCase{"OccupiedCellIsOverwrittenAndBrackets", 4,  //
-                  "WWB./..../..../....", kBlack, 0, 0, "BBB./..../..../...."},
-        PlaceCase{"IllegalEmptyCellChangesOnlyItself", 4,  //
-                  "..../.BW./.WB./....", kWhite, 0, 0, "W.../.BW./.WB./...."},
-        PlaceCase{"WhiteTurnsBlack", 6,  //
-                  "....../....../..BW../..WB../....../......", kWhite, 1, 2,
-                  "....../....../.WWW../..WB../....../......"}),
+    testing::Values(PlaceCase{"SeveralDirectionsAtOnce", 5,  //
+                              "B.B.B/.WWW./BW.WB/.WWW./B.B.B", kBlack, 2, 2,
+                              "B.B.B/.BBB./BBBBB/.BBB./B.B.B"},
+                    PlaceCase{"LongRun", 6,  //
+                              ".WWWWB/....../....../....../....../......", kBlack, 0, 0,
+                              "BBBBBB/....../....../....../....../......"},
+                    PlaceCase{"RunReachingTheEdgeTurnsNothing", 4,  //
+                              "..WW/..../..../....", kBlack, 1, 0, ".BWW/..../..../...."},
+                    PlaceCase{"RunReachingAnEmptyCellTurnsNothing", 5,  //
+                              ".WW.B/...../...../...../.....", kBlack, 0, 0,
+                              "BWW.B/...../...../...../....."},
+                    PlaceCase{"OccupiedCellIsOverwrittenAndBrackets", 4,  //
+                              "WWB./..../..../....", kBlack, 0, 0, "BBB./..../..../...."},
+                    PlaceCase{"IllegalEmptyCellChangesOnlyItself", 4,  //
+                              "..../.BW./.WB./....", kWhite, 0, 0, "W.../.BW./.WB./...."},
+                    PlaceCase{"WhiteTurnsBlack", 6,  //
+                              "....../....../..BW../..WB../....../......", kWhite, 1, 2,
+                              "....../....../.WWW../..WB../....../......"}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return info.param.name; });
 
 TEST(PlaceDisc, UnknownCodesInsideARunNeitherBreakNorEndIt) {

@@ -1,0 +1,139 @@
+#include <QFontInfo>
+#include <algorithm>
+#include <vector>
+
+#include "tests/window_fixture.h"
+
+namespace {
+
+struct ControlCase {
+  const char* name;
+  QRect geometry;
+  const char* text;
+};
+
+QString TextOf(const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w))
+    return label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(w))
+    return button->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(w))
+    return edit->text();
+  if (auto* combo = qobject_cast<const QComboBox*>(w))
+    return combo->currentText();
+  if (auto* spin = qobject_cast<const QSpinBox*>(w))
+    return QString::number(spin->value());
+  return {};
+}
+
+QWidget* Control(TForm1& form, const char* name) {
+  return form.findChild<QWidget*>(name);
+}
+
+const ControlCase kControls[] = {
+    {"Image1", {10, 10, 500, 500}, ""},
+    {"Label1", {530, 10, 48, 12}, "遊戲格數"},
+    {"SpinEdit1", {600, 10, 81, 21}, "6"},
+    {"BitBtn1", {530, 50, 151, 31}, "產生空白盤面"},
+    {"Label2", {530, 90, 24, 12}, "走方"},
+    {"ComboBox1", {600, 90, 81, 20}, "黑"},
+    {"Label3", {530, 140, 48, 12}, "思考層數"},
+    {"SpinEdit2", {600, 140, 81, 21}, "6"},
+    {"BitBtn2", {530, 170, 161, 31}, "讓電腦下子"},
+    {"CheckBox1", {530, 210, 121, 21}, "追蹤電腦思考過程"},
+    {"Label5", {664, 216, 24, 12}, "評估"},
+    {"CheckBox3", {530, 234, 95, 21}, "顯示各點評分"},
+    {"CheckBox2", {634, 234, 95, 21}, "顯示走法評分"},
+    {"CheckBox4", {528, 264, 97, 17}, "ABCut"},
+    {"SpeedButton1", {648, 264, 57, 22}, "繼續"},
+    {"Label6", {536, 296, 54, 12}, "思考時間="},
+    {"Label7", {536, 312, 54, 12}, "思考盤數="},
+    {"BitBtn3", {530, 328, 161, 31}, "PASS"},
+    {"BitBtn4", {530, 370, 161, 31}, "電腦對戰(Server)"},
+    {"Label4", {530, 420, 60, 12}, "對方主機IP"},
+    {"Edit1", {530, 440, 161, 20}, "127.0.0.1"},
+    {"BitBtn5", {530, 470, 161, 31}, "電腦對戰(Client)"},
+    {"Label8", {536, 512, 172, 14}, "Reversi"},
+};
+
+class Layout : public WindowTest {};
+
+TEST_F(Layout, EveryControlHasItsPlaceSizeAndText) {
+  for (const ControlCase& c : kControls) {
+    QWidget* control = Control(*form, c.name);
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_EQ(control->geometry(), c.geometry) << c.name;
+    EXPECT_EQ(TextOf(control), QString::fromUtf8(c.text)) << c.name;
+    EXPECT_TRUE(form->rect().contains(control->geometry())) << c.name << " lies outside the window";
+  }
+}
+
+TEST_F(Layout, StartsWithItsCaptionDefaultsAndStates) {
+  EXPECT_EQ(Caption(), "黑白棋");
+  EXPECT_EQ(form->SpinEdit1->minimum(), 4);
+  EXPECT_EQ(form->SpinEdit1->maximum(), 20);
+  EXPECT_EQ(form->SpinEdit2->minimum(), 0);
+  EXPECT_EQ(form->SpinEdit2->maximum(), 20);
+  EXPECT_TRUE(form->ComboBox1->isEditable());
+  ASSERT_EQ(form->ComboBox1->count(), 2);
+  EXPECT_EQ(form->ComboBox1->itemText(0), "黑");
+  EXPECT_EQ(form->ComboBox1->itemText(1), "白");
+  EXPECT_FALSE(form->CheckBox1->isChecked());
+  EXPECT_FALSE(form->CheckBox2->isChecked());
+  EXPECT_FALSE(form->CheckBox3->isChecked());
+  EXPECT_TRUE(form->CheckBox4->isChecked());
+  EXPECT_FALSE(form->SpeedButton1->isVisible());
+  EXPECT_EQ(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
+  EXPECT_FALSE(form->ContinueFlag());
+}
+
+TEST_F(Layout, TabOrderFollowsTheLayout) {
+  const QWidget* expected[] = {form->SpinEdit1, form->BitBtn1, form->ComboBox1, form->BitBtn2,
+                               form->CheckBox1, form->BitBtn3, form->SpinEdit2, form->BitBtn4,
+                               form->BitBtn5,   form->Edit1,   form->CheckBox2, form->CheckBox3,
+                               form->CheckBox4};
+  // One turn of the focus chain, each widget taken as the control it belongs to.
+  std::vector<const QWidget*> stops;
+  QWidget* w = form->SpinEdit1;
+  do {
+    const QWidget* control = w;
+    while (control != nullptr && control->parentWidget() != form.get()) {
+      control = control->parentWidget();
+    }
+    if (std::find(std::begin(expected), std::end(expected), control) != std::end(expected) &&
+        (stops.empty() || stops.back() != control)) {
+      stops.push_back(control);
+    }
+    w = w->nextInFocusChain();
+  } while (w != form->SpinEdit1);
+  EXPECT_EQ(stops, std::vector<const QWidget*>(std::begin(expected), std::end(expected)));
+}
+
+TEST_F(Layout, ControlsUseTheMingFaceAndLabel8Bookman) {
+  for (const ControlCase& c : kControls) {
+    const QWidget* control = Control(*form, c.name);
+    if (control == form->Label8)
+      continue;
+    EXPECT_EQ(control->font().family(), "細明體") << c.name;
+    EXPECT_EQ(control->font().pixelSize(), 12) << c.name;
+  }
+  EXPECT_EQ(QFontInfo(form->BitBtn1->font()).family(), "AR PL UMing TW");
+  EXPECT_EQ(form->Label8->font().family(), "Bookman Old Style");
+  EXPECT_EQ(form->Label8->font().pixelSize(), 12);
+  EXPECT_TRUE(form->Label8->font().bold());
+  EXPECT_TRUE(QFontInfo(form->Label8->font()).family().startsWith("URW Bookman"));
+}
+
+TEST_F(Layout, KeysReachTheWindowFirstAndStillReachTheControl) {
+  form->SpinEdit2->selectAll();
+  QTest::keyClicks(form->SpinEdit2, "3");
+  EXPECT_TRUE(form->ContinueFlag());
+  EXPECT_EQ(form->SpinEdit2->text(), "3");
+}
+
+TEST_F(Layout, ContinueButtonSetsTheFlag) {
+  form->SpeedButton1->click();
+  EXPECT_TRUE(form->ContinueFlag());
+}
+
+}  // namespace

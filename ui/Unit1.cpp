@@ -1,0 +1,196 @@
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "ui/board_view.h"
+#include "ui/texts.h"
+#include "ui/widgets/fonts.h"
+
+namespace {
+
+// The client area that holds every control; with a frame the window is 742 × 554.
+constexpr int kClientWidth = 734;
+constexpr int kClientHeight = 527;
+
+constexpr int kDefaultBoardSize = 6;
+constexpr int kDefaultDepth = 6;
+constexpr int kMinDepth = 0;
+constexpr int kMaxDepth = 20;
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+// Names the control as the layout does and puts it in its place.
+template <typename Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+  control->setObjectName(name);
+  control->setGeometry(left, top, width, height);
+  return control;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  InstallFontSubstitutes();
+  setWindowTitle(Text(texts::kWindowCaption));
+  setFont(PixelFont(kControlFace, 12));
+  resize(kClientWidth, kClientHeight);
+  QPalette buttonFace = palette();
+  buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+  setPalette(buttonFace);
+  setAutoFillBackground(true);
+
+  CreateControls();
+  SetTabOrder();
+  messageBox_ = [this](const QString& text) {
+    ShowModalMessage(this, Text(texts::kWindowCaption), text);
+  };
+  // Key preview: the window sees every key before the control with the focus.
+  qApp->installEventFilter(this);
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  qApp->removeEventFilter(this);
+}
+
+void TForm1::CreateControls() {
+  Image1 = Place(new BoardPicture(kPictureSize, kPictureSize, this), "Image1", 10, 10, 500, 500);
+  Label1 = Place(new QLabel(Text(texts::kBoardSizeLabel), this), "Label1", 530, 10, 48, 12);
+  SpinEdit1 =
+      Place(new SpinEdit(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize, this),
+            "SpinEdit1", 600, 10, 81, 21);
+  BitBtn1 = Place(new QPushButton(Text(texts::kNewBoardButton), this), "BitBtn1", 530, 50, 151, 31);
+  Label2 = Place(new QLabel(Text(texts::kSideLabel), this), "Label2", 530, 90, 24, 12);
+  ComboBox1 = Place(new QComboBox(this), "ComboBox1", 600, 90, 81, 20);
+  ComboBox1->setEditable(true);
+  ComboBox1->addItems({Text(texts::kBlackSide), Text(texts::kWhiteSide)});
+  ComboBox1->setCurrentText(Text(texts::kBlackSide));
+  Label3 = Place(new QLabel(Text(texts::kDepthLabel), this), "Label3", 530, 140, 48, 12);
+  SpinEdit2 =
+      Place(new SpinEdit(kMinDepth, kMaxDepth, kDefaultDepth, this), "SpinEdit2", 600, 140, 81, 21);
+  BitBtn2 =
+      Place(new QPushButton(Text(texts::kComputerMoveButton), this), "BitBtn2", 530, 170, 161, 31);
+  CheckBox1 =
+      Place(new QCheckBox(Text(texts::kTraceCheckBox), this), "CheckBox1", 530, 210, 121, 21);
+  Label5 = Place(new QLabel(Text(texts::kEvaluationLabel), this), "Label5", 664, 216, 24, 12);
+  CheckBox3 =
+      Place(new QCheckBox(Text(texts::kCellScoresCheckBox), this), "CheckBox3", 530, 234, 95, 21);
+  CheckBox2 =
+      Place(new QCheckBox(Text(texts::kMoveScoresCheckBox), this), "CheckBox2", 634, 234, 95, 21);
+  CheckBox4 =
+      Place(new QCheckBox(Text(texts::kCutOffCheckBox), this), "CheckBox4", 528, 264, 97, 17);
+  CheckBox4->setChecked(true);
+  SpeedButton1 = Place(new QToolButton(this), "SpeedButton1", 648, 264, 57, 22);
+  SpeedButton1->setText(Text(texts::kContinueButton));
+  SpeedButton1->setAutoRaise(true);
+  SpeedButton1->setFocusPolicy(Qt::NoFocus);
+  SpeedButton1->hide();
+  Label6 = Place(new QLabel(Text(texts::kThinkingTimeLabel), this), "Label6", 536, 296, 54, 12);
+  Label7 = Place(new QLabel(Text(texts::kPositionsLabel), this), "Label7", 536, 312, 54, 12);
+  BitBtn3 = Place(new QPushButton(Text(texts::kPassButton), this), "BitBtn3", 530, 328, 161, 31);
+  BitBtn4 = Place(new QPushButton(Text(texts::kServerButton), this), "BitBtn4", 530, 370, 161, 31);
+  Label4 = Place(new QLabel(Text(texts::kPeerAddressLabel), this), "Label4", 530, 420, 60, 12);
+  Edit1 = Place(new QLineEdit(Text(texts::kDefaultPeerAddress), this), "Edit1", 530, 440, 161, 20);
+  BitBtn5 = Place(new QPushButton(Text(texts::kClientButton), this), "BitBtn5", 530, 470, 161, 31);
+  Label8 = Place(new QLabel(Text(texts::kLabel8), this), "Label8", 536, 512, 172, 14);
+  Label8->setFont(PixelFont(kLabel8Face, 12, /*bold=*/true));
+
+  connect(Image1, &BoardPicture::Pressed, this, &TForm1::Image1MouseDown);
+  connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+}
+
+void TForm1::SetTabOrder() {
+  const QWidget* order[] = {SpinEdit1, BitBtn1,   ComboBox1, BitBtn2, CheckBox1,
+                            BitBtn3,   SpinEdit2, BitBtn4,   BitBtn5, Edit1,
+                            CheckBox2, CheckBox3, CheckBox4};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+  }
+}
+
+void TForm1::FormCreate() {
+  // Qt's backing store paints every widget double-buffered; painting straight onto the screen
+  // would flicker with every redraw of the board.
+  setAttribute(Qt::WA_PaintOnScreen, false);
+  if (const QScreen* screen = this->screen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A spontaneous show is the window coming back from being minimised, not being shown.
+  if (!event->spontaneous()) {
+    FormShow();
+  }
+}
+
+void TForm1::FormShow() {
+  NewGame();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    FormKeyDown();
+  }
+  return false;  // the key goes on to the control with the focus
+}
+
+void TForm1::FormKeyDown() {
+  continueFlag_ = true;
+}
+
+void TForm1::SpeedButton1Click() {
+  continueFlag_ = true;
+}
+
+void TForm1::NewGame() {
+  rules::ResetBoard(game_, SpinEdit1->value());
+  DrawBoard();
+  ComboBox1->setCurrentText(Text(texts::kBlackSide));
+}
+
+void TForm1::BitBtn1Click() {
+  if (busy_) {
+    return;
+  }
+  BusySpan span(busy_);
+  NewGame();
+}
+
+char TForm1::SideToMove() const {
+  return ComboBox1->currentText() == Text(texts::kWhiteSide) ? rules::kWhite : rules::kBlack;
+}
+
+void TForm1::ToggleSide() {
+  ComboBox1->setCurrentText(SideToMove() == rules::kWhite ? Text(texts::kBlackSide)
+                                                          : Text(texts::kWhiteSide));
+}
+
+void TForm1::AnnounceResult(char result) {
+  const QString margin = QString::number(rules::DiscMargin(game_));
+  switch (result) {
+    case rules::kBlack:
+      setWindowTitle(Text(texts::kBlackWins) + margin);
+      break;
+    case rules::kWhite:
+      setWindowTitle(Text(texts::kWhiteWins) + margin);
+      break;
+    case rules::kDraw:
+      setWindowTitle(Text(texts::kDraw));
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::ShowMessage(const QString& text) {
+  messageBox_(text);
+}

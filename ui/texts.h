@@ -1,0 +1,35 @@
+// Every text that the window shows, in one place.
+#pragma once
+
+namespace texts {
+
+inline constexpr char kWindowCaption[] = "黑白棋";
+
+inline constexpr char kBoardSizeLabel[] = "遊戲格數";
+inline constexpr char kNewBoardButton[] = "產生空白盤面";
+inline constexpr char kSideLabel[] = "走方";
+inline constexpr char kBlackSide[] = "黑";
+inline constexpr char kWhiteSide[] = "白";
+inline constexpr char kDepthLabel[] = "思考層數";
+inline constexpr char kComputerMoveButton[] = "讓電腦下子";
+inline constexpr char kTraceCheckBox[] = "追蹤電腦思考過程";
+inline constexpr char kEvaluationLabel[] = "評估";
+inline constexpr char kCellScoresCheckBox[] = "顯示各點評分";
+inline constexpr char kMoveScoresCheckBox[] = "顯示走法評分";
+inline constexpr char kCutOffCheckBox[] = "ABCut";
+inline constexpr char kContinueButton[] = "繼續";
+inline constexpr char kThinkingTimeLabel[] = "思考時間=";
+inline constexpr char kPositionsLabel[] = "思考盤數=";
+inline constexpr char kPassButton[] = "PASS";
+inline constexpr char kServerButton[] = "電腦對戰(Server)";
+inline constexpr char kPeerAddressLabel[] = "對方主機IP";
+inline constexpr char kDefaultPeerAddress[] = "127.0.0.1";
+inline constexpr char kClientButton[] = "電腦對戰(Client)";
+inline constexpr char kLabel8[] = "Reversi";
+
+inline constexpr char kCannotPlaceHere[] = "無法下這裡";
+inline constexpr char kBlackWins[] = "黑勝";
+inline constexpr char kWhiteWins[] = "白勝";
+inline constexpr char kDraw[] = "平手";
+
+}  // namespace texts
