@@ -1,0 +1,68 @@
+// What a search node reports while it works, and the values with which the searches mark
+// moves and bounds. The window fills in the hooks to show the search; the search reaches the
+// window through nothing else.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rules/board.h"
+
+namespace engine {
+
+// The value of each trial move of one node, indexed like the board storage (x·20 + y).
+using MoveScores = std::array<int, rules::kStorageCells>;
+
+// Beyond every value that occurs (an evaluation stays within ±2280, a node that chose no move
+// gives ±99999): marks a move not scored, and with its sign gives the open bounds of a
+// top-level cut-off search.
+inline constexpr int kUnscored = 999999;
+inline constexpr int kOpenBound = kUnscored;
+
+// A node's best before any trial: every evaluated position beats it.
+inline constexpr int kBlackInitialBest = -99999;
+inline constexpr int kWhiteInitialBest = 99999;
+
+// The coordinates of a node that chose no move.
+inline constexpr int kNoMove = -1;
+
+// Called by every node of a search at fixed points. A hook leaves the board, its size and the
+// cell scores as it finds them; it may handle window events or wait for the person first.
+class SearchHooks {
+ public:
+  virtual ~SearchHooks() = default;
+
+  // Asked for every scanned cell, before its legality test; the board holds the node's
+  // position. A node whose depth equals the answer reports its progress.
+  virtual int DepthSetting() = 0;
+  // count cells of total scanned so far by a node whose depth equals DepthSetting().
+  virtual void ReportProgress(int count, int total) = 0;
+  // The board holds the trial position, just placed.
+  virtual void TrialPlaced() = 0;
+  // The trial position on the board was scored as a leaf with value; count is the number of
+  // leaves scored so far, this one included.
+  virtual void LeafScored(int value, std::int64_t count) = 0;
+  // The board holds the node's position again.
+  virtual void TrialUndone() = 0;
+  // Once per node, just before it returns, with the board holding its position; cutOffSearch
+  // tells a node of the cut-off search from a full-width one.
+  virtual void NodeDone(char side, const MoveScores& moveScores, bool cutOffSearch) = 0;
+};
+
+// Hooks that show nothing, for running a search without a window.
+class NoHooks : public SearchHooks {
+ public:
+  explicit NoHooks(int depthSetting) : depthSetting_(depthSetting) {}
+
+  int DepthSetting() override { return depthSetting_; }
+  void ReportProgress(int, int) override {}
+  void TrialPlaced() override {}
+  void LeafScored(int, std::int64_t) override {}
+  void TrialUndone() override {}
+  void NodeDone(char, const MoveScores&, bool) override {}
+
+ private:
+  int depthSetting_;
+};
+
+}  // namespace engine

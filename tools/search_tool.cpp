@@ -1,0 +1,87 @@
+#include "tools/search_tool.h"
+
+#include <array>
+#include <chrono>
+#include <iomanip>
+#include <string>
+
+#include "engine/evaluate.h"
+#include "engine/search.h"
+#include "tools/search_options.h"
+
+namespace tools {
+
+namespace {
+
+// Shows nothing, and keeps the move scores of the node that finished last: the top level.
+class RootScoresHooks : public engine::NoHooks {
+ public:
+  using engine::NoHooks::NoHooks;
+
+  void NodeDone(char, const engine::MoveScores& moveScores, bool) override {
+    rootScores_ = moveScores;
+  }
+  const engine::MoveScores& RootScores() const { return rootScores_; }
+
+ private:
+  engine::MoveScores rootScores_{};
+};
+
+// One line per row y, the cells x = 0 … n−1 across.
+void PrintGrid(std::ostream& out, const std::array<int, rules::kStorageCells>& grid, int n) {
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      out << (x > 0 ? " " : "") << grid[rules::CellIndex(x, y)];
+    }
+    out << '\n';
+  }
+}
+
+void PrintEvaluation(const ToolOptions& options, std::ostream& out) {
+  engine::CellScores cellScores{};
+  const int value = engine::Evaluate(options.game, cellScores);
+  out << "value " << value << "\ncells\n";
+  PrintGrid(out, cellScores, options.game.boardSize);
+}
+
+void PrintSearch(const ToolOptions& options, std::ostream& out) {
+  rules::GameState game = options.game;
+  RootScoresHooks hooks(options.depth);
+  engine::Searcher searcher(game, hooks);
+  searcher.SetPositionsSearched(0);
+  int x = engine::kNoMove;
+  int y = engine::kNoMove;
+  const auto start = std::chrono::steady_clock::now();
+  int value = 0;
+  if (options.search == SearchKind::kAlphaBeta) {
+    const engine::CutOffBounds bounds = engine::TopLevelBounds(options.side);
+    value = searcher.SearchAlphaBeta(options.depth, options.side, x, y, bounds.cutBound,
+                                     bounds.passBound);
+  } else {
+    value = searcher.SearchMinimax(options.depth, options.side, x, y);
+  }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  out << "value " << value << "\nmove " << x << ' ' << y << "\nleaves "
+      << searcher.PositionsSearched() << "\nscores\n";
+  PrintGrid(out, hooks.RootScores(), game.boardSize);
+  out << "seconds " << std::fixed << std::setprecision(6) << seconds.count() << '\n';
+}
+
+}  // namespace
+
+int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  ToolOptions options;
+  std::string error;
+  if (!ParseToolOptions(args, options, error)) {
+    err << error << '\n';
+    return kUsageError;
+  }
+  if (options.evaluate) {
+    PrintEvaluation(options, out);
+  } else {
+    PrintSearch(options, out);
+  }
+  return 0;
+}
+
+}  // namespace tools
