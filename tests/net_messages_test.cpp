@@ -31,9 +31,7 @@ struct LayoutCase {
   std::string hex;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-  *os << c.what;
-}
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 
 class Layout : public testing::TestWithParam<LayoutCase> {};
 
@@ -69,9 +67,7 @@ struct Big5Case {
 
 class Big5 : public testing::TestWithParam<Big5Case> {};
 
-TEST_P(Big5, Converts) {
-  EXPECT_EQ(Hex(Utf8ToBig5(GetParam().utf8)), GetParam().hex);
-}
+TEST_P(Big5, Converts) { EXPECT_EQ(Hex(Utf8ToBig5(GetParam().utf8)), GetParam().hex); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Big5,

@@ -42,9 +42,7 @@ struct SplitCase {
   std::vector<std::string> messages;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) {
-  *os << c.what;
-}
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.what; }
 
 class Split : public testing::TestWithParam<SplitCase> {};
 

@@ -26,9 +26,7 @@ QString TextOf(const QWidget* w) {
   return {};
 }
 
-QWidget* Control(TForm1& form, const char* name) {
-  return form.findChild<QWidget*>(name);
-}
+QWidget* Control(TForm1& form, const char* name) { return form.findChild<QWidget*>(name); }
 
 const ControlCase kControls[] = {
     {"Image1", {10, 10, 500, 500}, ""},

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -20,9 +21,7 @@ constexpr int kDefaultDepth = 6;
 constexpr int kMinDepth = 0;
 constexpr int kMaxDepth = 20;
 
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Names the control as the layout does and puts it in its place.
 template <typename Control>
@@ -54,9 +53,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
-TForm1::~TForm1() {
-  qApp->removeEventFilter(this);
-}
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
 void TForm1::CreateControls() {
   Image1 = Place(new BoardPicture(kPictureSize, kPictureSize, this), "Image1", 10, 10, 500, 500);
@@ -99,10 +96,19 @@ void TForm1::CreateControls() {
   BitBtn5 = Place(new QPushButton(Text(texts::kClientButton), this), "BitBtn5", 530, 470, 161, 31);
   Label8 = Place(new QLabel(Text(texts::kLabel8), this), "Label8", 536, 512, 172, 14);
   Label8->setFont(PixelFont(kLabel8Face, 12, /*bold=*/true));
+  ServerSocket1 = new ServerSocket(this);
+  ClientSocket1 = new ClientSocket(this);
 
   connect(Image1, &BoardPicture::Pressed, this, &TForm1::Image1MouseDown);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+  connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+  connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+  connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+  connect(ServerSocket1, &ServerSocket::ClientConnected, this, &TForm1::ServerSocket1ClientConnect);
+  connect(ClientSocket1, &ClientSocket::Connected, this, &TForm1::ClientSocket1Connect);
+  connect(ClientSocket1, &ClientSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
 }
 
 void TForm1::SetTabOrder() {
@@ -131,8 +137,12 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm1::FormShow() {
-  NewGame();
+void TForm1::FormShow() { NewGame(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  searcher_.RequestStop();
+  QWidget::closeEvent(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -143,13 +153,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return false;  // the key goes on to the control with the focus
 }
 
-void TForm1::FormKeyDown() {
-  continueFlag_ = true;
-}
+void TForm1::FormKeyDown() { continueFlag_ = true; }
 
-void TForm1::SpeedButton1Click() {
-  continueFlag_ = true;
-}
+void TForm1::SpeedButton1Click() { continueFlag_ = true; }
 
 void TForm1::NewGame() {
   rules::ResetBoard(game_, SpinEdit1->value());
@@ -161,7 +167,7 @@ void TForm1::BitBtn1Click() {
   if (busy_) {
     return;
   }
-  BusySpan span(busy_);
+  BusySpan span(*this);
   NewGame();
 }
 
@@ -191,6 +197,9 @@ void TForm1::AnnounceResult(char result) {
   }
 }
 
-void TForm1::ShowMessage(const QString& text) {
-  messageBox_(text);
+void TForm1::ShowMessage(const QString& text) { messageBox_(text); }
+
+void TForm1::SetLabelCaption(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->adjustSize();
 }

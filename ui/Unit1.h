@@ -9,8 +9,16 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/search.h"
 #include "rules/board.h"
+#include "ui/search_display.h"
 #include "ui/widgets/board_picture.h"
+#include "ui/widgets/match_sockets.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/spin_edit.h"
 
@@ -45,13 +53,24 @@ class TForm1 : public QWidget {
   QLineEdit* Edit1;
   QPushButton* BitBtn5;
   QLabel* Label8;
+  ServerSocket* ServerSocket1;
+  ClientSocket* ClientSocket1;
 
   // The game this window shows; each window has its own.
   rules::GameState& Game() { return game_; }
   const rules::GameState& Game() const { return game_; }
 
+  // The computer player's searches on this window's game, with this window's displays.
+  const engine::Searcher& Searcher() const { return searcher_; }
+
   // Where modal message boxes go; tests answer them here.
   void SetMessageBox(MessageBoxFn show) { messageBox_ = std::move(show); }
+
+  // The match's port; tests use a free one.
+  void SetMatchPort(quint16 port) { matchPort_ = port; }
+
+  // How long each of the four steps of the computer's blinking move is shown; tests shorten it.
+  void SetBlinkStep(std::chrono::milliseconds step) { blinkStep_ = step; }
 
   // True from the start of a person's move, a new board or a computer turn to its end; the
   // handlers that change the board refuse to start meanwhile.
@@ -66,7 +85,15 @@ class TForm1 : public QWidget {
   void DrawGrid();
   void DrawBoard();
 
+  // One move of the computer for the side that the selector names. moveX and moveY get the
+  // cell played, or -1 when the turn played nothing.
   void ComputerMove(int& moveX, int& moveY);
+
+  // Shows "繼續" and handles events until it or a key is pressed, or the window closes.
+  void Pause();
+
+  // A label's caption grows the label to fit it.
+  static void SetLabelCaption(QLabel* label, const QString& text);
 
   // Handlers.
   void FormCreate();
@@ -75,30 +102,55 @@ class TForm1 : public QWidget {
   void BitBtn1Click();
   void Image1MouseDown(int X, int Y);
   void SpeedButton1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void BitBtn4Click();
+  void BitBtn5Click();
+  void ServerSocket1ClientConnect(MatchConnection* connection);
+  void ServerSocket1ClientRead(QPointer<MatchConnection> connection, const std::string& text);
+  void ClientSocket1Connect(MatchConnection* connection);
+  void ClientSocket1Read(QPointer<MatchConnection> connection, const std::string& text);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Marks a handler's span in which the board may change; see TurnUnderWay.
+  // Marks a handler's span in which the board may change; see TurnUnderWay. Spans nest: a
+  // computer turn inside a person's move ends with the move still under way. Match messages
+  // that arrived meanwhile are handled once the outermost span has ended.
   class BusySpan {
    public:
-    explicit BusySpan(bool& busy) : busy_(busy) { busy_ = true; }
-    ~BusySpan() { busy_ = false; }
+    explicit BusySpan(TForm1& form) : form_(form), before_(form.busy_) { form_.busy_ = true; }
+    ~BusySpan();
     BusySpan(const BusySpan&) = delete;
     BusySpan& operator=(const BusySpan&) = delete;
 
    private:
-    bool& busy_;
+    TForm1& form_;
+    bool before_;
   };
 
   void CreateControls();
   void SetTabOrder();
   void ShowMessage(const QString& text);
+  int Search(int depth, char side, int& x, int& y);
+  void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
+  void WatchConnection(MatchConnection* connection);
+  void HandleMatchMessages();
+  void HandleInitMessage(QPointer<MatchConnection> connection, const std::string& text);
+  void HandleMoveMessage(QPointer<MatchConnection> connection, const std::string& text);
+  std::optional<int> ReadNumberField(std::string_view field);
 
   rules::GameState game_;
   bool continueFlag_ = false;
   bool busy_ = false;
+  // Set once the window is closing: searches, pauses and blinks end at once.
+  bool closing_ = false;
   MessageBoxFn messageBox_;
+  std::chrono::milliseconds blinkStep_{100};
+  quint16 matchPort_ = 1000;
+  SearchDisplay display_{*this};
+  engine::Searcher searcher_{game_, display_};
 };

@@ -46,6 +46,35 @@ void PaintBoard(QImage& picture, const rules::GameState& game) {
   }
 }
 
+namespace {
+
+QFont CellTextFont() {
+  QFont font;
+  // 14 points at the layout's 96 pixels per inch.
+  font.setPixelSize(19);
+  font.setBold(true);
+  // Exact colours, like every other pixel of the picture.
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+}  // namespace
+
+void PaintTextAt(QImage& picture, QPoint at, const QString& text) {
+  QPainter painter(&picture);
+  painter.setFont(CellTextFont());
+  const QRect box(
+      at, QSize(painter.fontMetrics().horizontalAdvance(text), painter.fontMetrics().height()));
+  painter.fillRect(box, kCellTextBackground);
+  painter.setPen(kCellTextColour);
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void PaintCellText(QImage& picture, int boardSize, int x, int y, const QString& text) {
+  const int cell = CellPixels(picture, boardSize);
+  PaintTextAt(picture, QPoint(x * cell + cell / 2, y * cell + cell / 2), text);
+}
+
 void TForm1::DrawGrid() {
   PaintGrid(Image1->Canvas(), game_.boardSize);
   Image1->update();

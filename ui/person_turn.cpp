@@ -8,7 +8,7 @@ void TForm1::Image1MouseDown(int X, int Y) {
   if (busy_) {
     return;
   }
-  BusySpan span(busy_);
+  BusySpan span(*this);
   const int n = game_.boardSize;
   const int x = X / (Image1->Canvas().width() / n);
   const int y = Y / (Image1->Canvas().height() / n);

@@ -32,4 +32,17 @@ inline constexpr char kBlackWins[] = "黑勝";
 inline constexpr char kWhiteWins[] = "白勝";
 inline constexpr char kDraw[] = "平手";
 
+inline constexpr char kEvaluationPrefix[] = "評估:";
+inline constexpr char kToMoveSuffix[] = "下";
+inline constexpr char kThinkingPrefix[] = "電腦思考 ";
+inline constexpr char kThinkingSuffix[] = "%";
+inline constexpr char kScorePrefix[] = "Score = ";
+inline constexpr char kCutOff[] = "CUT";
+
+inline constexpr char kServerReady[] = "電腦對戰(Server)準備好了";
+inline constexpr char kClientConnected[] = "Client連上";
+inline constexpr char kConnectedToServer[] = "連上Server";
+// Shown with the text of a number field that does not read as a number.
+inline constexpr char kNotANumber[] = "「%1」不是有效的整數值";
+
 }  // namespace texts

@@ -3,6 +3,4 @@
 #include <QCoreApplication>
 
 // Long work keeps the window alive by letting it handle what is pending at fixed points.
-inline void HandlePendingEvents() {
-  QCoreApplication::processEvents();
-}
+inline void HandlePendingEvents() { QCoreApplication::processEvents(); }

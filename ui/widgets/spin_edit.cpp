@@ -17,9 +17,7 @@ QValidator::State SpinEdit::validate(QString& text, int& /*pos*/) const {
                                                           : QValidator::Intermediate;
 }
 
-void SpinEdit::fixup(QString& text) const {
-  text = QString::number(valueFromText(text));
-}
+void SpinEdit::fixup(QString& text) const { text = QString::number(valueFromText(text)); }
 
 int SpinEdit::valueFromText(const QString& text) const {
   bool ok = false;

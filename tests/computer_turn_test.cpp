@@ -1,0 +1,438 @@
+#include <QRegularExpression>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "engine/search.h"
+#include "tests/window_fixture.h"
+#include "ui/board_view.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Calls act at every moment the window handles events, until the test ends.
+class EveryEventStep {
+ public:
+  EveryEventStep(QObject* context, std::function<void()> act) : act_(std::move(act)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, context, [this] { act_(); });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+  std::function<void()> act_;
+};
+
+// What every node of a search reported, taken from a search of the same position without a
+// window.
+struct NodeReport {
+  char side;
+  engine::MoveScores scores;
+  bool cutOff;
+  rules::GameState position;
+};
+
+struct LeafReport {
+  int value;
+  engine::CellScores terms;
+  rules::GameState position;
+};
+
+class RecordingHooks : public engine::NoHooks {
+ public:
+  RecordingHooks(int depth, rules::GameState& game) : NoHooks(depth), game_(game) {}
+  void LeafScored(int value, std::int64_t) override {
+    leaves.push_back({value, searcher->LastCellScores(), game_});
+  }
+  void NodeDone(char side, const engine::MoveScores& scores, bool cutOff) override {
+    nodes.push_back({side, scores, cutOff, game_});
+  }
+  std::vector<NodeReport> nodes;
+  std::vector<LeafReport> leaves;
+  const engine::Searcher* searcher = nullptr;
+
+ private:
+  rules::GameState& game_;
+};
+
+class ComputerTurn : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    form->SetBlinkStep(0ms);
+  }
+
+  // Runs the search that the window's turn will run, without the window.
+  RecordingHooks Expected(int depth, char side, bool cutOff) {
+    expectedGame = form->Game();
+    RecordingHooks hooks(depth, expectedGame);
+    engine::Searcher searcher(expectedGame, hooks);
+    hooks.searcher = &searcher;
+    int x = -1;
+    int y = -1;
+    if (cutOff) {
+      const engine::CutOffBounds b = engine::TopLevelBounds(side);
+      searcher.SearchAlphaBeta(depth, side, x, y, b.cutBound, b.passBound);
+    } else {
+      searcher.SearchMinimax(depth, side, x, y);
+    }
+    return hooks;
+  }
+
+  void ComputerMove() { form->ComputerMove(moveX, moveY); }
+
+  rules::GameState expectedGame;
+  int moveX = 99;
+  int moveY = 99;
+};
+
+TEST_F(ComputerTurn, AnswersThePersonsMove) {
+  form->SpinEdit2->setValue(3);
+  rules::GameState expected = form->Game();
+  rules::PlaceDisc(expected, rules::kBlack, 1, 3);
+  engine::NoHooks quiet(3);
+  engine::Searcher searcher(expected, quiet);
+  int x = -1;
+  int y = -1;
+  const engine::CutOffBounds b = engine::TopLevelBounds(rules::kWhite);
+  const int score = searcher.SearchAlphaBeta(3, rules::kWhite, x, y, b.cutBound, b.passBound);
+  ASSERT_NE(x, -1);
+  rules::PlaceDisc(expected, rules::kWhite, x, y);
+
+  PressCell(1, 3);
+  EXPECT_EQ(Position(), rules::FormatBoardRows(expected));
+  EXPECT_EQ(form->Label5->text(), "評估:" + QString::number(score));
+  EXPECT_EQ(Selector(), "黑");
+  EXPECT_EQ(Caption(), "黑下");
+  EXPECT_TRUE(QRegularExpression("^思考時間=\\d+\\.\\d\\d$").match(form->Label6->text()).hasMatch())
+      << form->Label6->text().toStdString();
+  EXPECT_EQ(form->Label7->text(),
+            "思考盤數=" + QString::number(form->Searcher().PositionsSearched()));
+}
+
+TEST_F(ComputerTurn, ReportsTheCellItPlayedAndTheScore) {
+  form->SpinEdit2->setValue(0);
+  ComputerMove();
+  // Depth 0 from the start: all four moves score 8 and the first in scan order wins.
+  EXPECT_EQ(moveX, 1);
+  EXPECT_EQ(moveY, 3);
+  EXPECT_EQ(form->Game().At(1, 3), rules::kBlack);
+  EXPECT_EQ(form->Label5->text(), "評估:8");
+  EXPECT_EQ(Selector(), "白");
+  EXPECT_EQ(Caption(), "白下");
+}
+
+constexpr char kNoReply4[] = "BW.B/.BB./BB.B/.W.B";
+
+TEST_F(ComputerTurn, AMoveAfterWhichTheOpponentCannotReplyIsNotPlayed) {
+  SetPosition(kNoReply4, 4);
+  form->SpinEdit2->setValue(1);
+  ComputerMove();
+  EXPECT_EQ(moveX, -1);
+  EXPECT_EQ(moveY, -1);
+  EXPECT_EQ(Position(), kNoReply4);
+  EXPECT_EQ(Selector(), "白");
+  EXPECT_EQ(Caption(), "白下");
+  EXPECT_EQ(form->Label5->text(), "評估");
+  EXPECT_TRUE(form->Label6->text().startsWith("思考時間="));
+}
+
+TEST_F(ComputerTurn, AtDepthZeroTheOnlyMoveIsPlayed) {
+  SetPosition(kNoReply4, 4);
+  form->SpinEdit2->setValue(0);
+  ComputerMove();
+  EXPECT_EQ(moveX, 2);
+  EXPECT_EQ(moveY, 0);
+  EXPECT_EQ(form->Label5->text(), "評估:36");
+  EXPECT_EQ(Position(), "BBBB/.BB./BB.B/.W.B");
+}
+
+TEST_F(ComputerTurn, AFullBoardOnlyAnnouncesTheResultAgain) {
+  SetPosition("BBBB/BBWW/BWWW/BWWB", 4);
+  form->ComboBox1->setCurrentText("白");
+  ComputerMove();
+  EXPECT_EQ(Caption(), "黑勝2");
+  EXPECT_EQ(Selector(), "白");
+  EXPECT_EQ(form->Label6->text(), "思考時間=");
+  EXPECT_EQ(form->Label7->text(), "思考盤數=");
+  EXPECT_EQ(moveX, -1);
+}
+
+TEST_F(ComputerTurn, AMoveThatFillsTheBoardAnnouncesAndStillToggles) {
+  SetPosition("BBBBBB/BBBBBB/BBBWWW/WWWBWB/WWWWWW/WWWWW.", 6);
+  ComputerMove();
+  EXPECT_EQ(Caption(), "黑勝4");
+  EXPECT_EQ(Selector(), "白");
+}
+
+TEST_F(ComputerTurn, PassHandsTheTurnToTheComputer) {
+  form->SpinEdit2->setValue(1);
+  form->BitBtn3->click();
+  // The computer played white on the new board.
+  EXPECT_EQ(Selector(), "黑");
+  EXPECT_EQ(Caption(), "黑下");
+  int white = 0;
+  for (char c : Position())
+    white += c == 'W';
+  EXPECT_EQ(white, 4);
+}
+
+TEST_F(ComputerTurn, ComputerButtonPlaysTheSelectorsSide) {
+  form->SpinEdit2->setValue(1);
+  form->ComboBox1->setCurrentText("綠");
+  form->BitBtn2->click();
+  EXPECT_EQ(Selector(), "白");
+  EXPECT_EQ(form->Game().At(1, 3), rules::kBlack);
+}
+
+struct CountCase {
+  bool cutOff;
+  const char* label;
+};
+
+class PositionCount : public ComputerTurn, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(PositionCount, ShowsTheLeavesOfTheSearch) {
+  form->SpinEdit2->setValue(3);
+  form->CheckBox4->setChecked(GetParam().cutOff);
+  form->BitBtn2->click();
+  EXPECT_EQ(form->Label7->text(), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, PositionCount,
+                         testing::Values(CountCase{false, "思考盤數=244"},
+                                         CountCase{true, "思考盤數=112"}));
+
+struct ProgressCase {
+  int n;
+  std::vector<QString> first;
+};
+
+class Progress : public ComputerTurn, public testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Progress, CaptionCountsTheTopLevelCells) {
+  const auto& [n, first] = GetParam();
+  form->SpinEdit1->setValue(n);
+  form->NewGame();
+  form->SpinEdit2->setValue(0);
+  QStringList captions;
+  QObject::connect(form.get(), &QWidget::windowTitleChanged,
+                   [&](const QString& title) { captions << title; });
+  ComputerMove();
+  // Each change of the caption, in order; repeated percentages do not change it.
+  ASSERT_GT(captions.size(), first.size() + 1);
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(captions[i], first[i]);
+  }
+  EXPECT_EQ(captions[captions.size() - 2], "電腦思考 100%");
+  EXPECT_EQ(captions.back(), "白下");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Progress,
+                         testing::Values(ProgressCase{4, {"電腦思考 6%", "電腦思考 13%"}},
+                                         ProgressCase{6, {"電腦思考 3%"}},
+                                         ProgressCase{20, {"電腦思考 0%", "電腦思考 1%"}}));
+
+TEST_F(ComputerTurn, Progress6x6ReachesHalfAtTheEighteenthCell) {
+  form->SpinEdit2->setValue(0);
+  QStringList captions;
+  QObject::connect(form.get(), &QWidget::windowTitleChanged,
+                   [&](const QString& title) { captions << title; });
+  ComputerMove();
+  EXPECT_EQ(captions[17], "電腦思考 50%");
+}
+
+TEST_F(ComputerTurn, TheMoveBlinksTwiceAndIsPlayedOnce) {
+  form->SpinEdit2->setValue(0);
+  const QImage without = form->Image1->Canvas().copy();
+  rules::GameState played = form->Game();
+  rules::PlaceDisc(played, rules::kBlack, 1, 3);
+  QImage with = without.copy();
+  PaintBoard(with, played);
+
+  std::vector<QImage> shown{without};
+  EveryEventStep watch(form.get(), [&] {
+    if (form->Image1->Canvas() != shown.back())
+      shown.push_back(form->Image1->Canvas().copy());
+  });
+  ComputerMove();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_TRUE(shown[1] == with);
+  EXPECT_TRUE(shown[2] == without);
+  EXPECT_TRUE(shown[3] == with);
+  EXPECT_EQ(Position(), rules::FormatBoardRows(played));
+}
+
+TEST_F(ComputerTurn, TraceRedrawsEveryTrialAndItsUndoing) {
+  form->SpinEdit2->setValue(0);
+  form->CheckBox1->setChecked(true);
+  std::vector<std::string> seen;
+  EveryEventStep watch(form.get(), [&] {
+    if (seen.empty() || seen.back() != Position())
+      seen.push_back(Position());
+  });
+  ComputerMove();
+  // Four trials, each shown and taken back, then the blink.
+  const std::string start = "....../....../..BW../..WB../....../......";
+  ASSERT_GE(seen.size(), 9u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(seen[2 * i + 1], start) << i;
+    EXPECT_EQ(seen[2 * i + 2], start) << i;
+  }
+}
+
+// Ends every pause with act, and counts the pauses.
+class PauseEnder {
+ public:
+  PauseEnder(TForm1& form, std::function<void()> act)
+      : watch_(&form,
+               [this, &form] {
+                 if (form.SpeedButton1->isVisible()) {
+                   ++pauses;
+                   act_();
+                 }
+               }),
+        act_(std::move(act)) {}
+  int pauses = 0;
+
+ private:
+  EveryEventStep watch_;
+  std::function<void()> act_;
+};
+
+TEST_F(ComputerTurn, ContinueButtonEndsEveryPause) {
+  form->SpinEdit2->setValue(0);
+  form->CheckBox3->setChecked(true);
+  PauseEnder ender(*form, [&] { form->SpeedButton1->click(); });
+  ComputerMove();
+  EXPECT_EQ(ender.pauses, 4);
+  EXPECT_FALSE(form->SpeedButton1->isVisible());
+  EXPECT_EQ(moveX, 1);
+}
+
+TEST_F(ComputerTurn, AnyKeyEndsAPauseButAKeyBeforeItDoesNot) {
+  form->SpinEdit2->setValue(0);
+  form->CheckBox2->setChecked(true);
+  QTest::keyClick(form->Edit1, Qt::Key_Shift);
+  ASSERT_TRUE(form->ContinueFlag());
+  PauseEnder ender(*form, [&] { QTest::keyClick(form->Edit1, Qt::Key_X, Qt::AltModifier); });
+  ComputerMove();
+  // The one node of a depth-0 search pauses once, and the key pressed before did not end it.
+  EXPECT_EQ(ender.pauses, 1);
+}
+
+TEST_F(ComputerTurn, CellScoresShowEveryTermAndTheTotal) {
+  form->SpinEdit2->setValue(1);
+  form->CheckBox3->setChecked(true);
+  const RecordingHooks expected = Expected(1, rules::kBlack, true);
+  std::vector<QImage> shown;
+  PauseEnder ender(*form, [&] {
+    shown.push_back(form->Image1->Canvas().copy());
+    form->SpeedButton1->click();
+  });
+  ComputerMove();
+  ASSERT_EQ(shown.size(), expected.leaves.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const LeafReport& leaf = expected.leaves[i];
+    QImage picture(kPictureSize, kPictureSize, QImage::Format_RGB32);
+    PaintBoard(picture, leaf.position);
+    for (int x = 0; x < 6; ++x) {
+      for (int y = 0; y < 6; ++y) {
+        const int term = leaf.terms[rules::CellIndex(x, y)];
+        if (term != 0)
+          PaintCellText(picture, 6, x, y, QString::number(term));
+      }
+    }
+    PaintTextAt(picture, {0, 0}, "Score = " + QString::number(leaf.value));
+    EXPECT_TRUE(shown[i] == picture) << "leaf " << i;
+  }
+}
+
+struct MoveScoresCase {
+  bool cutOff;
+  int depth;
+  bool expectCut;
+};
+
+class MoveScoresDisplay : public ComputerTurn,
+                          public testing::WithParamInterface<MoveScoresCase> {};
+
+TEST_P(MoveScoresDisplay, ShowsEveryTrialAndCutWhereACutOffSkippedALegalMove) {
+  const auto [cutOff, depth, expectCut] = GetParam();
+  form->SpinEdit2->setValue(depth);
+  form->CheckBox4->setChecked(cutOff);
+  form->CheckBox2->setChecked(true);
+  const RecordingHooks expected = Expected(depth, rules::kBlack, cutOff);
+  std::vector<QImage> shown;
+  PauseEnder ender(*form, [&] {
+    shown.push_back(form->Image1->Canvas().copy());
+    form->SpeedButton1->click();
+  });
+  ComputerMove();
+  ASSERT_EQ(shown.size(), expected.nodes.size());
+  int cuts = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const NodeReport& node = expected.nodes[i];
+    QImage picture(kPictureSize, kPictureSize, QImage::Format_RGB32);
+    PaintBoard(picture, node.position);
+    for (int x = 0; x < 6; ++x) {
+      for (int y = 0; y < 6; ++y) {
+        const int v = node.scores[rules::CellIndex(x, y)];
+        if (v != engine::kUnscored) {
+          PaintCellText(picture, 6, x, y, QString::number(v));
+        } else if (node.cutOff && rules::CanPlace(node.position, node.side, x, y)) {
+          PaintCellText(picture, 6, x, y, "CUT");
+          ++cuts;
+        }
+      }
+    }
+    EXPECT_TRUE(shown[i] == picture) << "node " << i;
+  }
+  EXPECT_EQ(cuts > 0, expectCut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Searches, MoveScoresDisplay,
+                         testing::Values(MoveScoresCase{true, 0, false},
+                                         MoveScoresCase{true, 1, false},
+                                         MoveScoresCase{true, 3, true},
+                                         MoveScoresCase{false, 3, false}));
+
+TEST_F(ComputerTurn, PressesAndButtonsDuringATurnDoNothing) {
+  form->SpinEdit2->setValue(0);
+  form->CheckBox3->setChecked(true);
+  form->SpinEdit1->setValue(8);
+  int pauses = 0;
+  PauseEnder ender(*form, [&] {
+    if (++pauses == 2) {
+      PressCell(4, 2);
+      form->BitBtn1->click();
+      form->BitBtn2->click();
+      form->BitBtn3->click();
+      // The depth field stays live.
+      form->SpinEdit2->setValue(0);
+    }
+    form->SpeedButton1->click();
+  });
+  ComputerMove();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(form->Game().boardSize, 6);
+  EXPECT_EQ(Position(), "....../....../..BW../.BBB../....../......");
+  EXPECT_EQ(Selector(), "白");
+  EXPECT_EQ(pauses, 4);
+}
+
+TEST_F(ComputerTurn, ClosingDuringAPauseEndsTheTurnAtOnce) {
+  form->SpinEdit2->setValue(2);
+  form->CheckBox3->setChecked(true);
+  PauseEnder ender(*form, [&] { form->close(); });
+  ComputerMove();
+  EXPECT_EQ(ender.pauses, 1);
+  EXPECT_EQ(moveX, -1);
+  EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
+  EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
