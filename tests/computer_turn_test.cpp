@@ -60,11 +60,6 @@ class RecordingHooks : public engine::NoHooks {
 
 class ComputerTurn : public WindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    form->SetBlinkStep(0ms);
-  }
-
   // Runs the search that the window's turn will run, without the window.
   RecordingHooks Expected(int depth, char side, bool cutOff) {
     expectedGame = form->Game();

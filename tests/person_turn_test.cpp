@@ -4,7 +4,18 @@
 
 namespace {
 
-class PersonTurn : public WindowTest {};
+class PersonTurn : public WindowTest {
+ protected:
+  // After black's first move white has played one move: three white discs or more, black to
+  // move again.
+  void ExpectTheComputerAnsweredForWhite() {
+    int white = 0;
+    for (const char c : Position()) white += c == 'W';
+    EXPECT_GE(white, 3);
+    EXPECT_EQ(Selector(), "黑");
+    EXPECT_EQ(Caption(), "黑下");
+  }
+};
 
 constexpr char kStart6[] = "....../....../..BW../..WB../....../......";
 constexpr char kBlackWinsByFour[] = "BBBBBB/BBBBBB/BBBWWW/WWWBWB/WWWWWW/WWWWW.";
@@ -143,8 +154,9 @@ TEST_F(PersonTurn, ASecondPressDuringTheFirstPressesRedrawDoesNothing) {
   // The second press arrives while the first press's redraw handles events.
   QTimer::singleShot(0, form.get(), [&] { PressCell(1, 2); });
   PressCell(1, 3);
-  EXPECT_EQ(form->Game().At(1, 2), rules::kEmpty);
+  EXPECT_EQ(form->Game().At(1, 3), rules::kBlack);
   EXPECT_TRUE(messages.isEmpty());
+  ExpectTheComputerAnsweredForWhite();
 }
 
 TEST_F(PersonTurn, ANewBoardDuringAPersonsMoveIsRefused) {
@@ -152,6 +164,7 @@ TEST_F(PersonTurn, ANewBoardDuringAPersonsMoveIsRefused) {
   QTimer::singleShot(0, form.get(), [&] { form->BitBtn1->click(); });
   PressCell(1, 3);
   EXPECT_EQ(form->Game().boardSize, 6);
+  ExpectTheComputerAnsweredForWhite();
 }
 
 }  // namespace

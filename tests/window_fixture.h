@@ -18,6 +18,7 @@ class WindowTest : public testing::Test {
   void SetUp() override {
     form = std::make_unique<TForm1>();
     form->SetMessageBox([this](const QString& text) { messages << text; });
+    form->SetBlinkStep(std::chrono::milliseconds(0));
     form->show();
   }
 
