@@ -141,7 +141,7 @@ class TForm1 : public QWidget {
   void HandleMatchMessages();
   void HandleInitMessage(QPointer<MatchConnection> connection, const std::string& text);
   void HandleMoveMessage(QPointer<MatchConnection> connection, const std::string& text);
-  std::optional<int> ReadNumberField(std::string_view field);
+  void ReportBadNumber(std::string_view field);
 
   rules::GameState game_;
   bool continueFlag_ = false;

@@ -1,14 +1,13 @@
 // Two copies of the game playing each other: each applies the move the other reports, lets its
 // computer player answer and reports the answer back.
 #include "net/messages.h"
+#include "net/move_steps.h"
 #include "ui/Unit1.h"
 #include "ui/texts.h"
 
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-char LetterOf(std::string_view field) { return field.empty() ? '\0' : field.front(); }
 
 }  // namespace
 
@@ -106,21 +105,19 @@ void TForm1::ClientSocket1Read(QPointer<MatchConnection> connection, const std::
   }
 }
 
-std::optional<int> TForm1::ReadNumberField(std::string_view field) {
-  const std::optional<int> number = net::FieldToInteger(field);
-  if (!number) {
-    ShowMessage(Text(texts::kNotANumber)
-                    .arg(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()))));
-  }
-  return number;
+void TForm1::ReportBadNumber(std::string_view field) {
+  ShowMessage(Text(texts::kNotANumber)
+                  .arg(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()))));
 }
 
 // The server tells the client its board size and its side; the client takes the other side
 // and makes the first move.
 void TForm1::HandleInitMessage(QPointer<MatchConnection> connection, const std::string& text) {
   BusySpan span(*this);
-  const std::optional<int> size = ReadNumberField(net::MessageField(text, net::kInitSizeField));
+  const std::string_view sizeField = net::MessageField(text, net::kInitSizeField);
+  const std::optional<int> size = net::FieldToInteger(sizeField);
   if (!size) {
+    ReportBadNumber(sizeField);
     return;
   }
   SpinEdit1->setValue(*size);
@@ -145,25 +142,19 @@ void TForm1::HandleInitMessage(QPointer<MatchConnection> connection, const std::
 // on the connection it came on.
 void TForm1::HandleMoveMessage(QPointer<MatchConnection> connection, const std::string& text) {
   BusySpan span(*this);
-  const char peer = LetterOf(net::MessageField(text, net::kMoveSideField));
-  if (peer == rules::kBlack) {
-    ComboBox1->setCurrentText(Text(texts::kBlackSide));
-  } else if (peer == rules::kWhite) {
-    ComboBox1->setCurrentText(Text(texts::kWhiteSide));
+  const net::MoveDecision move = net::DecideMove(text, game_.boardSize);
+  if (move.namedSide) {
+    ComboBox1->setCurrentText(
+        Text(*move.namedSide == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide));
   }
-  const std::optional<int> x = ReadNumberField(net::MessageField(text, net::kMoveXField));
-  if (!x) {
+  if (move.outcome == net::MoveDecision::Outcome::kBadNumber) {
+    ReportBadNumber(move.badField);
     return;
   }
-  const std::optional<int> y = ReadNumberField(net::MessageField(text, net::kMoveYField));
-  if (!y) {
+  if (move.outcome == net::MoveDecision::Outcome::kDrop) {
     return;
   }
-  // A letter that names no side would go on the board as a code no rule knows.
-  if (!game_.OnBoard(*x, *y) || (peer != rules::kBlack && peer != rules::kWhite)) {
-    return;
-  }
-  rules::PlaceDisc(game_, peer, *x, *y);
+  rules::PlaceDisc(game_, move.side, move.x, move.y);
   DrawBoard();
   ToggleSide();
   const char reply = SideToMove();
