@@ -430,4 +430,28 @@ TEST_F(ComputerTurn, ClosingDuringAPauseEndsTheTurnAtOnce) {
   EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(ComputerTurn, ALongSearchKeepsTheWindowAlive) {
+  form->SpinEdit2->setValue(10);
+  form->CheckBox4->setChecked(false);
+  QStringList counts;
+  bool paused = false;
+  EveryEventStep watch(form.get(), [&] {
+    if (form->SpeedButton1->isVisible()) {
+      paused = true;
+      form->close();
+      return;
+    }
+    const QString shown = form->Label7->text();
+    if (counts.isEmpty() || counts.back() != shown) counts << shown;
+    // A box ticked while the computer thinks takes effect at the next leaf.
+    if (counts.size() == 3) form->CheckBox3->setChecked(true);
+  });
+  ComputerMove();
+  EXPECT_GE(counts.size(), 3) << "the count moved while the search ran";
+  EXPECT_TRUE(paused);
+  // Closed during the search: nothing was played and the board is as it was.
+  EXPECT_EQ(moveX, -1);
+  EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
+}
+
 }  // namespace

@@ -45,6 +45,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   CreateControls();
   SetTabOrder();
+  display_.FollowControls();
   messageBox_ = [this](const QString& text) {
     ShowModalMessage(this, Text(texts::kWindowCaption), text);
   };

@@ -20,10 +20,12 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   const auto start = std::chrono::steady_clock::now();
   int chosenX = -1;
   int chosenY = -1;
+  display_.SearchStarting();
   const int score = Search(SpinEdit2->value(), side, chosenX, chosenY);
   if (closing_) {
     return;
   }
+  display_.SearchEnded();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   SetLabelCaption(Label6,
                   QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(elapsed.count(), 2));

@@ -7,43 +7,69 @@
 #include "ui/widgets/event_pump.h"
 #include "ui/widgets/number_format.h"
 
-int SearchDisplay::DepthSetting() { return form_.SpinEdit2->value(); }
+void SearchDisplay::FollowControls() {
+  depthSetting_ = form_.SpinEdit2->value();
+  trace_ = form_.CheckBox1->isChecked();
+  cellScores_ = form_.CheckBox3->isChecked();
+  moveScores_ = form_.CheckBox2->isChecked();
+  QObject::connect(form_.SpinEdit2, &QSpinBox::valueChanged, &form_,
+                   [this](int depth) { depthSetting_ = depth; });
+  QObject::connect(form_.CheckBox1, &QCheckBox::toggled, &form_, [this](bool on) { trace_ = on; });
+  QObject::connect(form_.CheckBox3, &QCheckBox::toggled, &form_,
+                   [this](bool on) { cellScores_ = on; });
+  QObject::connect(form_.CheckBox2, &QCheckBox::toggled, &form_,
+                   [this](bool on) { moveScores_ = on; });
+}
+
+void SearchDisplay::SearchStarting() {
+  countShown_ = true;
+  sinceEvents_.start();
+  callsUntilClockCheck_ = kCallsPerClockCheck;
+}
+
+void SearchDisplay::KeepWindowAlive() {
+  callsUntilClockCheck_ = kCallsPerClockCheck;
+  if (sinceEvents_.elapsed() >= kEventInterval.count()) {
+    HandleEvents();
+  }
+}
+
+// Label7 is written only when the window is about to show it, not for every leaf.
+void SearchDisplay::HandleEvents() {
+  ShowCount();
+  HandlePendingEvents();
+  sinceEvents_.start();
+}
+
+void SearchDisplay::Redraw() {
+  ShowCount();
+  form_.DrawBoard();
+  sinceEvents_.start();
+}
+
+void SearchDisplay::ShowCount() {
+  if (countShown_) {
+    return;
+  }
+  form_.SetLabelCaption(form_.Label7,
+                        QString::fromUtf8(texts::kPositionsLabel) + QString::number(leafCount_));
+  countShown_ = true;
+}
 
 void SearchDisplay::ReportProgress(int count, int total) {
   const double percent = count * 100.0 / total;
   form_.setWindowTitle(QString::fromUtf8(texts::kThinkingPrefix) + FormatFixed(percent, 0) +
                        QString::fromUtf8(texts::kThinkingSuffix));
-  HandlePendingEvents();
+  HandleEvents();
 }
 
-void SearchDisplay::TrialPlaced() {
-  if (form_.CheckBox1->isChecked()) {
-    form_.DrawBoard();
-  }
-}
-
-void SearchDisplay::LeafScored(int value, std::int64_t count) {
-  form_.SetLabelCaption(form_.Label7,
-                        QString::fromUtf8(texts::kPositionsLabel) + QString::number(count));
-  if (form_.CheckBox3->isChecked()) {
-    ShowCellScores(value);
-  }
-}
-
-void SearchDisplay::TrialUndone() {
-  if (form_.CheckBox1->isChecked()) {
-    form_.DrawBoard();
-  }
-}
-
-void SearchDisplay::NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) {
-  if (form_.CheckBox2->isChecked()) {
-    ShowMoveScores(side, moveScores, cutOffSearch);
-  }
+void SearchDisplay::Pause() {
+  form_.Pause();
+  sinceEvents_.start();
 }
 
 void SearchDisplay::ShowCellScores(int value) {
-  form_.DrawBoard();
+  Redraw();
   const rules::GameState& game = form_.Game();
   const engine::CellScores& terms = form_.Searcher().LastCellScores();
   QImage& canvas = form_.Image1->Canvas();
@@ -58,12 +84,12 @@ void SearchDisplay::ShowCellScores(int value) {
   PaintTextAt(canvas, QPoint(0, 0),
               QString::fromUtf8(texts::kScorePrefix) + QString::number(value));
   form_.Image1->update();
-  form_.Pause();
+  Pause();
 }
 
 void SearchDisplay::ShowMoveScores(char side, const engine::MoveScores& moveScores,
                                    bool cutOffSearch) {
-  form_.DrawBoard();
+  Redraw();
   const rules::GameState& game = form_.Game();
   QImage& canvas = form_.Image1->Canvas();
   for (int x = 0; x < game.boardSize; ++x) {
@@ -78,5 +104,5 @@ void SearchDisplay::ShowMoveScores(char side, const engine::MoveScores& moveScor
     }
   }
   form_.Image1->update();
-  form_.Pause();
+  Pause();
 }

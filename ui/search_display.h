@@ -3,6 +3,10 @@
 // value of every move of every node, the last two each followed by a pause.
 #pragma once
 
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstdint>
+
 #include "engine/search_hooks.h"
 
 class TForm1;
@@ -11,16 +15,66 @@ class SearchDisplay final : public engine::SearchHooks {
  public:
   explicit SearchDisplay(TForm1& form) : form_(form) {}
 
-  int DepthSetting() override;
+  // Follows the depth field and the check boxes from now on; the hooks run for every cell of
+  // every node, so they read copies that the controls' signals keep up to date.
+  void FollowControls();
+
+  // Before a search: no count of it is shown yet.
+  void SearchStarting();
+  // After the search: Label7 shows the count of its last leaf, if it scored any.
+  void SearchEnded() { ShowCount(); }
+
+  int DepthSetting() override {
+    if (--callsUntilClockCheck_ == 0) {
+      KeepWindowAlive();
+    }
+    return depthSetting_;
+  }
   void ReportProgress(int count, int total) override;
-  void TrialPlaced() override;
-  void LeafScored(int value, std::int64_t count) override;
-  void TrialUndone() override;
-  void NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) override;
+  void TrialPlaced() override {
+    if (trace_) {
+      Redraw();
+    }
+  }
+  void LeafScored(int value, std::int64_t count) override {
+    leafCount_ = count;
+    countShown_ = false;
+    if (cellScores_) {
+      ShowCellScores(value);
+    }
+  }
+  void TrialUndone() override {
+    if (trace_) {
+      Redraw();
+    }
+  }
+  void NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) override {
+    if (moveScores_) {
+      ShowMoveScores(side, moveScores, cutOffSearch);
+    }
+  }
 
  private:
+  // The window handles its events at least this often while the computer thinks.
+  static constexpr std::chrono::milliseconds kEventInterval{20};
+  // Reading the clock on every call would cost more than the search's own work there.
+  static constexpr int kCallsPerClockCheck = 256;
+
+  void KeepWindowAlive();
+  void HandleEvents();
+  void Redraw();
+  void ShowCount();
   void ShowCellScores(int value);
   void ShowMoveScores(char side, const engine::MoveScores& moveScores, bool cutOffSearch);
+  void Pause();
 
   TForm1& form_;
+  int depthSetting_ = 0;
+  bool trace_ = false;
+  bool cellScores_ = false;
+  bool moveScores_ = false;
+  std::int64_t leafCount_ = 0;
+  bool countShown_ = true;
+  QElapsedTimer sinceEvents_;
+  int callsUntilClockCheck_ = kCallsPerClockCheck;
 };
