@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int kListenBacklog = 256;
+
 net::MessageReceiver::Clock::time_point Now() { return net::MessageReceiver::Clock::now(); }
 
 }  // namespace
@@ -81,6 +83,8 @@ void MatchConnection::ArmPartialTimer() {
 
 bool ServerSocket::Open(quint16 port, QString& error) {
   server_ = new QTcpServer(this);
+  // Many clients may knock at once; the system's default queue turns the later ones away.
+  server_->setListenBacklogSize(kListenBacklog);
   connect(server_, &QTcpServer::newConnection, this, &ServerSocket::AcceptPending);
   if (!server_->listen(QHostAddress::Any, port)) {
     error = SocketFailureText(server_->serverError(), server_->errorString());
