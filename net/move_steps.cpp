@@ -20,28 +20,27 @@ bool OnBoard(int coordinate, int boardSize) { return coordinate >= 0 && coordina
 MoveDecision DecideMove(std::string_view text, int boardSize) {
   MoveDecision decision;
   decision.namedSide = NamedSide(MessageField(text, kMoveSideField));
-  const std::string_view xField = MessageField(text, kMoveXField);
-  const std::optional<int> x = FieldToInteger(xField);
-  if (!x) {
-    decision.outcome = MoveDecision::Outcome::kBadNumber;
-    decision.badField = xField;
-    return decision;
+  int coordinates[2] = {};
+  const FieldPlace places[2] = {kMoveXField, kMoveYField};
+  for (int i = 0; i < 2; ++i) {
+    const std::string_view field = MessageField(text, places[i]);
+    const std::optional<int> number = FieldToInteger(field);
+    if (!number) {
+      decision.outcome = MoveDecision::Outcome::kBadNumber;
+      decision.badField = field;
+      return decision;
+    }
+    coordinates[i] = *number;
   }
-  const std::string_view yField = MessageField(text, kMoveYField);
-  const std::optional<int> y = FieldToInteger(yField);
-  if (!y) {
-    decision.outcome = MoveDecision::Outcome::kBadNumber;
-    decision.badField = yField;
-    return decision;
-  }
+  const auto [x, y] = coordinates;
   // A letter that names no side would go on the board as a code that no rule knows.
-  if (!OnBoard(*x, boardSize) || !OnBoard(*y, boardSize) || !decision.namedSide) {
+  if (!OnBoard(x, boardSize) || !OnBoard(y, boardSize) || !decision.namedSide) {
     return decision;
   }
   decision.outcome = MoveDecision::Outcome::kPlace;
   decision.side = *decision.namedSide;
-  decision.x = *x;
-  decision.y = *y;
+  decision.x = x;
+  decision.y = y;
   return decision;
 }
 

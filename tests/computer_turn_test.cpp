@@ -26,6 +26,40 @@ class EveryEventStep {
   std::function<void()> act_;
 };
 
+// Ends every pause with act, and counts the pauses.
+class PauseEnder {
+ public:
+  PauseEnder(TForm1& form, std::function<void()> act)
+      : watch_(&form,
+               [this, &form] {
+                 if (form.SpeedButton1->isVisible()) {
+                   ++pauses;
+                   act_();
+                 }
+               }),
+        act_(std::move(act)) {}
+  int pauses = 0;
+
+ private:
+  EveryEventStep watch_;
+  std::function<void()> act_;
+};
+
+// position drawn with the text that textAt gives each cell written over it, where not empty.
+QImage PictureWithTexts(const rules::GameState& position,
+                        const std::function<QString(int, int)>& textAt) {
+  QImage picture(kPictureSize, kPictureSize, QImage::Format_RGB32);
+  PaintBoard(picture, position);
+  for (int x = 0; x < position.boardSize; ++x) {
+    for (int y = 0; y < position.boardSize; ++y) {
+      const QString text = textAt(x, y);
+      if (!text.isEmpty())
+        PaintCellText(picture, position.boardSize, x, y, text);
+    }
+  }
+  return picture;
+}
+
 // What every node of a search reported, taken from a search of the same position without a
 // window.
 struct NodeReport {
@@ -78,6 +112,17 @@ class ComputerTurn : public WindowTest {
   }
 
   void ComputerMove() { form->ComputerMove(moveX, moveY); }
+
+  // The board picture at every pause of a computer turn; "繼續" ends each.
+  std::vector<QImage> PicturesAtPauses() {
+    std::vector<QImage> shown;
+    PauseEnder ender(*form, [&] {
+      shown.push_back(form->Image1->Canvas().copy());
+      form->SpeedButton1->click();
+    });
+    ComputerMove();
+    return shown;
+  }
 
   rules::GameState expectedGame;
   int moveX = 99;
@@ -279,25 +324,6 @@ TEST_F(ComputerTurn, TraceRedrawsEveryTrialAndItsUndoing) {
   }
 }
 
-// Ends every pause with act, and counts the pauses.
-class PauseEnder {
- public:
-  PauseEnder(TForm1& form, std::function<void()> act)
-      : watch_(&form,
-               [this, &form] {
-                 if (form.SpeedButton1->isVisible()) {
-                   ++pauses;
-                   act_();
-                 }
-               }),
-        act_(std::move(act)) {}
-  int pauses = 0;
-
- private:
-  EveryEventStep watch_;
-  std::function<void()> act_;
-};
-
 TEST_F(ComputerTurn, ContinueButtonEndsEveryPause) {
   form->SpinEdit2->setValue(0);
   form->CheckBox3->setChecked(true);
@@ -323,24 +349,14 @@ TEST_F(ComputerTurn, CellScoresShowEveryTermAndTheTotal) {
   form->SpinEdit2->setValue(1);
   form->CheckBox3->setChecked(true);
   const RecordingHooks expected = Expected(1, rules::kBlack, true);
-  std::vector<QImage> shown;
-  PauseEnder ender(*form, [&] {
-    shown.push_back(form->Image1->Canvas().copy());
-    form->SpeedButton1->click();
-  });
-  ComputerMove();
+  const std::vector<QImage> shown = PicturesAtPauses();
   ASSERT_EQ(shown.size(), expected.leaves.size());
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const LeafReport& leaf = expected.leaves[i];
-    QImage picture(kPictureSize, kPictureSize, QImage::Format_RGB32);
-    PaintBoard(picture, leaf.position);
-    for (int x = 0; x < 6; ++x) {
-      for (int y = 0; y < 6; ++y) {
-        const int term = leaf.terms[rules::CellIndex(x, y)];
-        if (term != 0)
-          PaintCellText(picture, 6, x, y, QString::number(term));
-      }
-    }
+    QImage picture = PictureWithTexts(leaf.position, [&](int x, int y) {
+      const int term = leaf.terms[rules::CellIndex(x, y)];
+      return term == 0 ? QString() : QString::number(term);
+    });
     PaintTextAt(picture, {0, 0}, "Score = " + QString::number(leaf.value));
     EXPECT_TRUE(shown[i] == picture) << "leaf " << i;
   }
@@ -361,29 +377,21 @@ TEST_P(MoveScoresDisplay, ShowsEveryTrialAndCutWhereACutOffSkippedALegalMove) {
   form->CheckBox4->setChecked(cutOff);
   form->CheckBox2->setChecked(true);
   const RecordingHooks expected = Expected(depth, rules::kBlack, cutOff);
-  std::vector<QImage> shown;
-  PauseEnder ender(*form, [&] {
-    shown.push_back(form->Image1->Canvas().copy());
-    form->SpeedButton1->click();
-  });
-  ComputerMove();
+  const std::vector<QImage> shown = PicturesAtPauses();
   ASSERT_EQ(shown.size(), expected.nodes.size());
   int cuts = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const NodeReport& node = expected.nodes[i];
-    QImage picture(kPictureSize, kPictureSize, QImage::Format_RGB32);
-    PaintBoard(picture, node.position);
-    for (int x = 0; x < 6; ++x) {
-      for (int y = 0; y < 6; ++y) {
-        const int v = node.scores[rules::CellIndex(x, y)];
-        if (v != engine::kUnscored) {
-          PaintCellText(picture, 6, x, y, QString::number(v));
-        } else if (node.cutOff && rules::CanPlace(node.position, node.side, x, y)) {
-          PaintCellText(picture, 6, x, y, "CUT");
-          ++cuts;
-        }
+    const QImage picture = PictureWithTexts(node.position, [&](int x, int y) {
+      const int v = node.scores[rules::CellIndex(x, y)];
+      if (v != engine::kUnscored)
+        return QString::number(v);
+      if (node.cutOff && rules::CanPlace(node.position, node.side, x, y)) {
+        ++cuts;
+        return QString("CUT");
       }
-    }
+      return QString();
+    });
     EXPECT_TRUE(shown[i] == picture) << "node " << i;
   }
   EXPECT_EQ(cuts > 0, expectCut);
@@ -442,9 +450,11 @@ TEST_F(ComputerTurn, ALongSearchKeepsTheWindowAlive) {
       return;
     }
     const QString shown = form->Label7->text();
-    if (counts.isEmpty() || counts.back() != shown) counts << shown;
+    if (counts.isEmpty() || counts.back() != shown)
+      counts << shown;
     // A box ticked while the computer thinks takes effect at the next leaf.
-    if (counts.size() == 3) form->CheckBox3->setChecked(true);
+    if (counts.size() == 3)
+      form->CheckBox3->setChecked(true);
   });
   ComputerMove();
   EXPECT_GE(counts.size(), 3) << "the count moved while the search ran";
