@@ -105,6 +105,18 @@ TEST(MatchServer, SendsInitWithItsSizeAndWhiteToEveryClient) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(ServerWindow, PressingTheButtonAgainClosesEveryConnectionAndListensAnew) {
+  Exchange(MoveMessage('B', 1, 3));
+  form->BitBtn4->click();
+  EXPECT_TRUE(WaitFor([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
+  EXPECT_EQ(form->ComboBox1->currentText(), "白");
+  QTcpSocket next;
+  QByteArray init;
+  next.connectToHost(QHostAddress::LocalHost, port);
+  EXPECT_TRUE(WaitFor([&] { return Received(next, init).size() >= 12; }));
+}
+
 TEST_F(ServerWindow, AnswersAMoveOnTheConnectionItCameOn) {
   const QByteArray reply = Exchange(MoveMessage('B', 1, 3));
   ASSERT_EQ(reply.size(), 14);
