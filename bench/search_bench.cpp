@@ -1,47 +1,123 @@
-// Both searches from the start positions, in leaves scored per second.
+// Both searches from the start positions, in leaves scored per second: the engine with hooks
+// that cost nothing, and beside it the searches as first written with hooks that show
+// nothing. A table at the end gives, for every case, how many times as fast the engine is.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/search.h"
 #include "engine/search_hooks.h"
+#include "oracle/search.h"
 #include "rules/board.h"
 
 namespace {
 
 enum class Kind { kMinimax, kAlphaBeta };
 
-void SearchFromStart(benchmark::State& state, Kind kind) {
-  const int size = static_cast<int>(state.range(0));
-  const int depth = static_cast<int>(state.range(1));
-  rules::GameState game;
-  rules::ResetBoard(game, size);
-  engine::NoHooks hooks(depth);
-  engine::Searcher searcher(game, hooks);
+// Runs one search of the kind with searcher and returns its value.
+template <typename Searcher>
+int SearchOnce(Searcher& searcher, Kind kind, int depth) {
+  int x = 0;
+  int y = 0;
+  if (kind == Kind::kMinimax) {
+    return searcher.SearchMinimax(depth, rules::kBlack, x, y);
+  }
   const engine::CutOffBounds bounds = engine::TopLevelBounds(rules::kBlack);
+  return searcher.SearchAlphaBeta(depth, rules::kBlack, x, y, bounds.cutBound, bounds.passBound);
+}
+
+template <typename Searcher>
+void Measure(benchmark::State& state, Searcher& searcher, Kind kind, int depth) {
   std::int64_t leaves = 0;
   for (auto _ : state) {
     searcher.SetPositionsSearched(0);
-    int x = 0;
-    int y = 0;
-    const int value = kind == Kind::kMinimax
-                          ? searcher.SearchMinimax(depth, rules::kBlack, x, y)
-                          : searcher.SearchAlphaBeta(depth, rules::kBlack, x, y, bounds.cutBound,
-                                                     bounds.passBound);
-    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(SearchOnce(searcher, kind, depth));
     leaves += searcher.PositionsSearched();
   }
   state.counters["leaves"] =
       benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
 }
 
-void StartPositions(benchmark::internal::Benchmark* bench) {
+void Engine(benchmark::State& state, Kind kind) {
+  const int depth = static_cast<int>(state.range(1));
+  rules::GameState game;
+  rules::ResetBoard(game, static_cast<int>(state.range(0)));
+  engine::QuietHooks hooks;
+  engine::BasicSearcher searcher(game, hooks);
+  Measure(state, searcher, kind, depth);
+}
+
+void Oracle(benchmark::State& state, Kind kind) {
+  const int depth = static_cast<int>(state.range(1));
+  rules::GameState game;
+  rules::ResetBoard(game, static_cast<int>(state.range(0)));
+  engine::NoHooks hooks(depth);
+  oracle::Searcher searcher(game, hooks);
+  Measure(state, searcher, kind, depth);
+}
+
+// The sizes and depths of the search tool's yardsticks, and shallower ones.
+void FullWidthCases(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"size", "depth"});
-  bench->Args({6, 6})->Args({6, 7})->Args({8, 6})->Args({20, 3});
+  bench->Args({6, 6})->Args({6, 7})->Args({6, 8})->Args({8, 6})->Args({20, 3});
   bench->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(SearchFromStart, minimax, Kind::kMinimax)->Apply(StartPositions);
-BENCHMARK_CAPTURE(SearchFromStart, alphabeta, Kind::kAlphaBeta)->Apply(StartPositions);
+void CutOffCases(benchmark::internal::Benchmark* bench) {
+  FullWidthCases(bench);
+  bench->Args({8, 11})->Args({10, 10})->Args({20, 9});
+}
+
+BENCHMARK_CAPTURE(Engine, minimax, Kind::kMinimax)->Apply(FullWidthCases);
+BENCHMARK_CAPTURE(Oracle, minimax, Kind::kMinimax)->Apply(FullWidthCases);
+BENCHMARK_CAPTURE(Engine, alphabeta, Kind::kAlphaBeta)->Apply(CutOffCases);
+BENCHMARK_CAPTURE(Oracle, alphabeta, Kind::kAlphaBeta)->Apply(CutOffCases);
+
+// Reports as the console does, and keeps every run's rate to compare the two at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    benchmark::ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      const size_t slash = name.find('/');
+      const auto leaves = run.counters.find("leaves");
+      if (slash != std::string::npos && leaves != run.counters.end()) {
+        rates_[name.substr(slash + 1)][name.substr(0, slash)] = leaves->second.value;
+      }
+    }
+  }
+
+  void Finalize() override {
+    benchmark::ConsoleReporter::Finalize();
+    std::printf("\n%-32s %16s %16s %8s\n", "case", "engine leaves/s", "oracle leaves/s", "ratio");
+    for (const auto& [name, rates] : rates_) {
+      const auto engine = rates.find("Engine");
+      const auto oracle = rates.find("Oracle");
+      if (engine != rates.end() && oracle != rates.end()) {
+        std::printf("%-32s %16.0f %16.0f %8.1f\n", name.c_str(), engine->second, oracle->second,
+                    engine->second / oracle->second);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> rates_;
+};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,75 +2,86 @@
 // are from black's point of view: black maximises, white minimises.
 #pragma once
 
-#include <cstdint>
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
-#include "engine/evaluate.h"
+#include "engine/mid_board.h"
+#include "engine/node_rules.h"
+#include "engine/search_control.h"
 #include "engine/search_hooks.h"
+#include "engine/search_tree.h"
+#include "engine/small_board.h"
+#include "engine/wide_board.h"
 #include "rules/board.h"
 
 namespace engine {
 
-// The two bounds of a node of the cut-off search. Each trial's value is compared with
-// cutBound; passBound is handed to every child as the child's cutBound.
-struct CutOffBounds {
-  int cutBound;
-  int passBound;
-};
-
-// The bounds of a top-level cut-off search for side, open in both directions so that neither
-// the top level nor its children ever cut.
-CutOffBounds TopLevelBounds(char side);
-
 // Runs searches on game, calling hooks from every node. Both searches scan all n × n cells of
 // every node, x outer and y inner, try each legal move of the side to move on the board and
-// take it back, and leave the board exactly as they found it.
-class Searcher {
+// take it back, and leave the board exactly as they found it. The cells in play hold ' ', 'B'
+// or 'W', and the hooks change neither the board nor its size.
+//
+// Hooks is SearchHooks, whose calls are chosen as the search runs, or a hooks class of its
+// own whose calls the compiler can see through: a final class, which may promise what its
+// calls leave alone (see ReadsGame and FollowsProgress).
+template <typename Hooks>
+class BasicSearcher : public SearchControl {
  public:
-  Searcher(rules::GameState& game, SearchHooks& hooks);
+  BasicSearcher(rules::GameState& game, Hooks& hooks) : game_(game), hooks_(hooks) {}
 
   // Full-width search of depth plies below side's own move (below 0 counts as 0). Returns the
   // best value and its move in x, y; with no move chosen, the initial best and kNoMove. Side
   // is 'B' or 'W'.
-  int SearchMinimax(int depth, char side, int& x, int& y);
+  int SearchMinimax(int depth, char side, int& x, int& y) {
+    return Run(depth, side, x, y, std::nullopt);
+  }
 
   // As SearchMinimax, but a node stops scanning once a trial's value passes its cutBound:
   // below it for black, above it for white. A child's cutBound is its parent's passBound, and
   // its passBound is its parent's best when the child is called, so a node compares its
   // trials with the best of the node two levels up. That is not textbook alpha-beta, and the
   // values and moves found can differ from SearchMinimax's.
-  int SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound, int passBound);
-
-  // The number of leaves scored; the computer turn sets it to 0 before a search.
-  std::int64_t PositionsSearched() const { return positionsSearched_; }
-  void SetPositionsSearched(std::int64_t count) { positionsSearched_ = count; }
-
-  // The per-cell terms of the leaf scored last.
-  const CellScores& LastCellScores() const { return cellScores_; }
-
-  // Called from a hook, for instance when the window is closing: every node of the running
-  // search returns at once, with the board restored and no further hook called. The value it
-  // returns then means nothing; the flag stays set until ClearStop.
-  void RequestStop() { stopRequested_ = true; }
-  bool StopRequested() const { return stopRequested_; }
-  void ClearStop() { stopRequested_ = false; }
+  int SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound, int passBound) {
+    return Run(depth, side, x, y, CutOffBounds{cutBound, passBound});
+  }
 
  private:
-  struct Node;
-  struct Trial;
+  // A board of up to 8 × 8 fits one word per colour, one of up to 11 × 11 two.
+  int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
+    if (game_.boardSize <= SmallBoard::kMaxSize) {
+      return Run<SmallBoard>(std::max(depth, 0), side, x, y, bounds);
+    }
+    if (game_.boardSize <= MidBoard::kMaxSize) {
+      return Run<MidBoard>(std::max(depth, 0), side, x, y, bounds);
+    }
+    return Run<WideBoard>(std::max(depth, 0), side, x, y, bounds);
+  }
 
-  int SearchNode(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds);
-  bool ScanCells(Node& node);
-  void ReportCell(Node& node);
-  std::optional<int> TryMove(Node& node, int x, int y);
-  Trial ScoreTrial(const Node& node);
-  Trial ScoreLeaf();
+  template <typename Board>
+  int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
+    using Tree = SearchTree<Hooks, Board>;
+    Tree tree(game_, hooks_, *this, Levels(Tree::LevelsFor(game_, depth)));
+    return tree.Search(depth, side, x, y, bounds);
+  }
+
+  // The move score grids of the first count levels, kept from search to search.
+  std::span<MoveScores> Levels(int count) {
+    if (static_cast<int>(levels_.size()) < count) {
+      MoveScores unscored;
+      unscored.fill(kUnscored);
+      levels_.resize(count, unscored);
+    }
+    return std::span<MoveScores>(levels_).first(count);
+  }
 
   rules::GameState& game_;
-  SearchHooks& hooks_;
-  std::int64_t positionsSearched_ = 0;
-  CellScores cellScores_{};
-  bool stopRequested_ = false;
+  Hooks& hooks_;
+  std::vector<MoveScores> levels_;
 };
+
+// The searcher for hooks chosen as the program runs.
+using Searcher = BasicSearcher<SearchHooks>;
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "rules/board.h"
 
@@ -63,6 +64,45 @@ class NoHooks : public SearchHooks {
 
  private:
   int depthSetting_;
+};
+
+// A hooks class may promise what its calls leave alone, and the search then skips the work
+// that only such calls would see. Only a final class can promise, since a class derived from
+// it could override the calls. Each promise is a static constexpr bool member; without it
+// the search assumes the worst:
+//   kReadsGame = false: no call reads the board or the searcher's cell scores, so neither
+//     need hold the position of the moment while the search runs;
+//   kFollowsProgress = false: DepthSetting and ReportProgress have no effect, so the search
+//     need not call them.
+template <typename Hooks>
+constexpr bool ReadsGame() {
+  if constexpr (requires { Hooks::kReadsGame; }) {
+    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
+    return Hooks::kReadsGame;
+  } else {
+    return true;
+  }
+}
+
+template <typename Hooks>
+constexpr bool FollowsProgress() {
+  if constexpr (requires { Hooks::kFollowsProgress; }) {
+    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
+    return Hooks::kFollowsProgress;
+  } else {
+    return true;
+  }
+}
+
+// NoHooks that nothing can override, promising to read nothing and follow no progress: a
+// search with them spends nothing on its hooks. Their depth setting names no node, so not
+// asking it changes nothing.
+class QuietHooks final : public NoHooks {
+ public:
+  static constexpr bool kReadsGame = false;
+  static constexpr bool kFollowsProgress = false;
+
+  QuietHooks() : NoHooks(-1) {}
 };
 
 }  // namespace engine

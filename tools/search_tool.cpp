@@ -13,17 +13,26 @@ namespace tools {
 
 namespace {
 
-// Shows nothing, and keeps the move scores of the node that finished last: the top level.
-class RootScoresHooks : public engine::NoHooks {
+// Shows nothing, and keeps the move scores of the top-level node: the one that finishes
+// while no trial is on the board. It reads nothing of the game and follows no progress.
+class RootScoresHooks final : public engine::NoHooks {
  public:
+  static constexpr bool kReadsGame = false;
+  static constexpr bool kFollowsProgress = false;
+
   using engine::NoHooks::NoHooks;
 
+  void TrialPlaced() override { ++trialsOnBoard_; }
+  void TrialUndone() override { --trialsOnBoard_; }
   void NodeDone(char, const engine::MoveScores& moveScores, bool) override {
-    rootScores_ = moveScores;
+    if (trialsOnBoard_ == 0) {
+      rootScores_ = moveScores;
+    }
   }
   const engine::MoveScores& RootScores() const { return rootScores_; }
 
  private:
+  int trialsOnBoard_ = 0;
   engine::MoveScores rootScores_{};
 };
 
@@ -47,7 +56,7 @@ void PrintEvaluation(const ToolOptions& options, std::ostream& out) {
 void PrintSearch(const ToolOptions& options, std::ostream& out) {
   rules::GameState game = options.game;
   RootScoresHooks hooks(options.depth);
-  engine::Searcher searcher(game, hooks);
+  engine::BasicSearcher searcher(game, hooks);
   searcher.SetPositionsSearched(0);
   int x = engine::kNoMove;
   int y = engine::kNoMove;

@@ -61,7 +61,7 @@ class TForm1 : public QWidget {
   const rules::GameState& Game() const { return game_; }
 
   // The computer player's searches on this window's game, with this window's displays.
-  const engine::Searcher& Searcher() const { return searcher_; }
+  const engine::BasicSearcher<SearchDisplay>& Searcher() const { return searcher_; }
 
   // Where modal message boxes go; tests answer them here.
   void SetMessageBox(MessageBoxFn show) { messageBox_ = std::move(show); }
@@ -152,5 +152,5 @@ class TForm1 : public QWidget {
   std::chrono::milliseconds blinkStep_{100};
   quint16 matchPort_ = 1000;
   SearchDisplay display_{*this};
-  engine::Searcher searcher_{game_, display_};
+  engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
 };

@@ -1,8 +1,8 @@
-#include "engine/search.h"
+#include "oracle/search.h"
 
 #include <algorithm>
 
-namespace engine {
+namespace oracle {
 
 namespace {
 
@@ -170,4 +170,4 @@ Searcher::Trial Searcher::ScoreLeaf() {
   return {value, true};
 }
 
-}  // namespace engine
+}  // namespace oracle

@@ -1,0 +1,40 @@
+// What a running search shares with its caller and its hooks: the count of leaves scored,
+// the cell scores of the leaf being scored, and the request to stop.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/evaluate.h"
+
+namespace engine {
+
+template <typename Hooks, typename Board>
+class SearchTree;
+
+class SearchControl {
+ public:
+  // The number of leaves scored; the computer turn sets it to 0 before a search.
+  std::int64_t PositionsSearched() const { return positionsSearched_; }
+  void SetPositionsSearched(std::int64_t count) { positionsSearched_ = count; }
+
+  // The per-cell terms of the leaf scored last, for hooks that read the game: they hold the
+  // terms of the trial position whenever LeafScored runs.
+  const CellScores& LastCellScores() const { return cellScores_; }
+
+  // Called from a hook, for instance when the window is closing: every node of the running
+  // search returns at once, with the board restored and no further hook called. The value it
+  // returns then means nothing; the flag stays set until ClearStop.
+  void RequestStop() { stopRequested_ = true; }
+  bool StopRequested() const { return stopRequested_; }
+  void ClearStop() { stopRequested_ = false; }
+
+ private:
+  template <typename Hooks, typename Board>
+  friend class SearchTree;
+
+  std::int64_t positionsSearched_ = 0;
+  CellScores cellScores_{};
+  bool stopRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,322 @@
+// One search of the game tree, node by node, for either search: the moves are found and
+// played on a bit-parallel Board (SmallBoard or WideBoard) kept beside the byte board, and
+// the evaluation is kept up to date move by move instead of counted anew at every leaf.
+#pragma once
+
+#include <algorithm>
+#include <experimental/simd>
+#include <optional>
+#include <span>
+
+#include "engine/colour.h"
+#include "engine/evaluate.h"
+#include "engine/node_rules.h"
+#include "engine/search_control.h"
+#include "engine/search_hooks.h"
+#include "rules/board.h"
+
+namespace engine {
+
+template <typename Hooks, typename Board>
+class SearchTree {
+ public:
+  // levels: one grid of move scores for each level of the tree, all kUnscored, as many as
+  // LevelsFor tells; the search leaves them so.
+  SearchTree(rules::GameState& game, Hooks& hooks, SearchControl& control,
+             std::span<MoveScores> levels);
+
+  // The levels that a search of depth from game can reach: one more than its plies, and no
+  // more than the empty cells allow.
+  static int LevelsFor(const rules::GameState& game, int depth);
+
+  // One node: tries every legal move of side on the board in scan order, scores it as a leaf
+  // or by a child node, and returns the best value with its move in x, y (kNoMove when none
+  // was chosen). bounds are empty in the full-width search.
+  int Search(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds);
+
+ private:
+  using Cell = typename Board::Cell;
+  using Flips = typename Board::Flips;
+
+  // The storage of one node, on the stack of its own call, and the move scores of its level:
+  // nothing is allocated.
+  struct Node {
+    Node(int level, int depth, char side, std::optional<CutOffBounds> bounds, int score, int discs,
+         MoveScores& moveScores)
+        : level(level),
+          depth(depth),
+          side(side),
+          colour(ColourOf(side)),
+          bounds(bounds),
+          score(score),
+          discs(discs),
+          best(InitialBest(side)),
+          moveScores(moveScores) {}
+
+    const int level;  // 0 at the top
+    const int depth;
+    const char side;
+    const Colour colour;
+    const std::optional<CutOffBounds> bounds;
+    const int score;  // the evaluation of the node's position without its end term
+    const int discs;  // on the node's position
+    int best;
+    int move = kNoMove;  // the storage index of the best move's cell
+    int asked = 0;       // cells of the scan whose depth setting was asked
+    int progress = 0;    // cells reported to ReportProgress
+    MoveScores& moveScores;
+  };
+
+  // The value of one trial move and whether it may become the node's best.
+  struct Trial {
+    int value = 0;
+    bool competes = false;
+  };
+
+  // kLeaves: the node's depth is 0, so that every trial is a leaf. Such a node has a search
+  // of its own, without the recursion, that the compiler can keep tight: most trials are
+  // its. The parent, whose children all have the same depth, chooses.
+  template <bool kLeaves>
+  int SearchNode(Node& node, int& x, int& y);
+  template <bool kLeaves>
+  bool Scan(Node& node);
+  bool AskCells(Node& node, int end);
+  template <bool kLeaves>
+  std::optional<int> TryMove(Node& node, const Cell& cell, const Flips& flips);
+  template <bool kLeaves>
+  Trial ScoreTrial(const Node& node, const Cell& cell, const Flips& flips);
+  Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips, int score);
+  int EndTerm(Colour colour, const Cell& cell, const Flips& flips);
+  void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
+  static void ClearScores(MoveScores& moveScores);
+  bool Stopped() const { return control_.stopRequested_; }
+
+  rules::GameState& game_;
+  Hooks& hooks_;
+  SearchControl& control_;
+  const std::span<MoveScores> levels_;
+  Board board_;
+  const int size_;       // N
+  const int cells_;      // N·N, which the discs of a full board number
+  const int cellCount_;  // the game's CellCount, against which the end term counts discs
+};
+
+template <typename Hooks, typename Board>
+SearchTree<Hooks, Board>::SearchTree(rules::GameState& game, Hooks& hooks, SearchControl& control,
+                                     std::span<MoveScores> levels)
+    : game_(game),
+      hooks_(hooks),
+      control_(control),
+      levels_(levels),
+      board_(game),
+      size_(game.boardSize),
+      cells_(game.boardSize * game.boardSize),
+      cellCount_(game.cellCount) {}
+
+// Every level below the top fills one more cell.
+template <typename Hooks, typename Board>
+int SearchTree<Hooks, Board>::LevelsFor(const rules::GameState& game, int depth) {
+  const Board board(game);
+  const int empty =
+      game.boardSize * game.boardSize - board.Discs(kBlackColour) - board.Discs(kWhiteColour);
+  return std::max(0, std::min(depth, empty - 1)) + 1;
+}
+
+template <typename Hooks, typename Board>
+int SearchTree<Hooks, Board>::Search(int depth, char side, int& x, int& y,
+                                     std::optional<CutOffBounds> bounds) {
+  Node node(0, depth, side, bounds, board_.Score(),
+            board_.Discs(kBlackColour) + board_.Discs(kWhiteColour), levels_[0]);
+  return depth == 0 ? SearchNode<true>(node, x, y) : SearchNode<false>(node, x, y);
+}
+
+template <typename Hooks, typename Board>
+template <bool kLeaves>
+int SearchTree<Hooks, Board>::SearchNode(Node& node, int& x, int& y) {
+  const bool finished = Scan<kLeaves>(node);
+  x = node.move == kNoMove ? kNoMove : node.move / rules::kMaxBoardSize;
+  y = node.move == kNoMove ? kNoMove : node.move % rules::kMaxBoardSize;
+  if (finished) {
+    hooks_.NodeDone(node.side, node.moveScores, node.bounds.has_value());
+  }
+  ClearScores(node.moveScores);
+  return node.best;
+}
+
+// Tries the legal moves in scan order until the scan ends or a trial cuts it off. Returns
+// false when a stop was requested: the node then returns at once and calls no further hook.
+template <typename Hooks, typename Board>
+template <bool kLeaves>
+bool SearchTree<Hooks, Board>::Scan(Node& node) {
+  if (Stopped()) {
+    return false;
+  }
+  typename Board::Cells candidates = board_.Candidates(node.colour);
+  Cell cell;
+  while (candidates.Next(cell)) {
+    const Flips flips = board_.FlipsOf(node.colour, cell);
+    if (flips.None()) {
+      continue;
+    }
+    if (!AskCells(node, cell.x * size_ + cell.y + 1)) {
+      return false;
+    }
+    const std::optional<int> value = TryMove<kLeaves>(node, cell, flips);
+    if (!value) {
+      return false;
+    }
+    // The trial's own value is compared, whether or not it competed for the best.
+    if (node.bounds && CutsOff(node.side, *value, node.bounds->cutBound)) {
+      return true;
+    }
+  }
+  return AskCells(node, cells_);
+}
+
+// Asks the depth setting for the cells of the scan before end that were not asked yet, as
+// the scan passes each of them, legal or not; a node whose depth is the answer reports its
+// progress. Returns false when a stop was requested.
+template <typename Hooks, typename Board>
+bool SearchTree<Hooks, Board>::AskCells(Node& node, int end) {
+  if constexpr (FollowsProgress<Hooks>()) {
+    for (; node.asked < end; ++node.asked) {
+      if (Stopped()) {
+        return false;
+      }
+      const bool watched = hooks_.DepthSetting() == node.depth;
+      // A stop requested while the depth is asked reports nothing more.
+      if (watched && !Stopped()) {
+        ++node.progress;
+        hooks_.ReportProgress(node.progress, cells_);
+      }
+      if (Stopped()) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Plays the node's side on cell, scores the result, records it and takes the move back.
+// Returns the trial's value, or nothing when a stop was requested meanwhile; the board is
+// restored either way.
+template <typename Hooks, typename Board>
+template <bool kLeaves>
+std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cell,
+                                                     const Flips& flips) {
+  const char opponent = rules::Opponent(node.side);
+  PaintTrial(cell, flips, node.side, node.side);
+  hooks_.TrialPlaced();
+  Trial trial;
+  if (!Stopped()) {
+    trial = ScoreTrial<kLeaves>(node, cell, flips);
+  }
+  if (Stopped()) {
+    PaintTrial(cell, flips, rules::kEmpty, opponent);
+    return std::nullopt;
+  }
+  const int index = rules::CellIndex(cell.x, cell.y);
+  node.moveScores[index] = trial.value;
+  // Whether a trial beats the best so far is as hard to foresee as the values themselves, so
+  // the best is taken over by masks instead of a jump.
+  const int better =
+      -static_cast<int>(trial.competes & Improves(node.side, trial.value, node.best));
+  node.best ^= (node.best ^ trial.value) & better;
+  node.move ^= (node.move ^ index) & better;
+  PaintTrial(cell, flips, rules::kEmpty, opponent);
+  hooks_.TrialUndone();
+  if (Stopped()) {
+    return std::nullopt;
+  }
+  return trial.value;
+}
+
+// The trial is a leaf at depth 0 and when it fills the board. Otherwise the other side
+// answers one level deeper. A child that chose no move gives its initial best, which is
+// recorded but never taken as the best: the search lets no side pass.
+template <typename Hooks, typename Board>
+template <bool kLeaves>
+typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(const Node& node,
+                                                                              const Cell& cell,
+                                                                              const Flips& flips) {
+  const int gain = board_.Gain(cell, flips);
+  const int score = node.score + (node.colour == kBlackColour ? gain : -gain);
+  if (kLeaves || node.discs + 1 == cells_) {
+    return ScoreLeaf(node, cell, flips, score);
+  }
+  // The child compares its trials with this node's passBound, the best of the node two
+  // levels up, and hands this node's best on to its own children.
+  std::optional<CutOffBounds> childBounds;
+  if (node.bounds) {
+    childBounds = CutOffBounds{node.bounds->passBound, node.best};
+  }
+  board_.Toggle(node.colour, cell, flips);
+  Node child(node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
+             node.discs + 1, levels_[node.level + 1]);
+  int childX = kNoMove;
+  int childY = kNoMove;
+  const int value = child.depth == 0 ? SearchNode<true>(child, childX, childY)
+                                     : SearchNode<false>(child, childX, childY);
+  board_.Toggle(node.colour, cell, flips);
+  return {value, childX != kNoMove};
+}
+
+// score is the trial position's evaluation without its end term.
+template <typename Hooks, typename Board>
+typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreLeaf(const Node& node,
+                                                                             const Cell& cell,
+                                                                             const Flips& flips,
+                                                                             int score) {
+  int value = score;
+  if (node.discs + 1 == cellCount_) {
+    value += EndTerm(node.colour, cell, flips);
+  }
+  if constexpr (ReadsGame<Hooks>()) {
+    // The hooks may read the leaf's terms; the byte board holds the trial position.
+    Evaluate(game_, control_.cellScores_);
+  }
+  ++control_.positionsSearched_;
+  hooks_.LeafScored(value, control_.positionsSearched_);
+  return {value, true};
+}
+
+// The end term of the full board that the trial leaves. Only such a rare trial counts discs.
+template <typename Hooks, typename Board>
+int SearchTree<Hooks, Board>::EndTerm(Colour colour, const Cell& cell, const Flips& flips) {
+  board_.Toggle(colour, cell, flips);
+  const int black = board_.Discs(kBlackColour);
+  const int white = board_.Discs(kWhiteColour);
+  board_.Toggle(colour, cell, flips);
+  if (black > white) {
+    return kWinBonus;
+  }
+  return white > black ? -kWinBonus : 0;
+}
+
+// Writes the trial onto the byte board, or takes it off, for hooks that read the game; the
+// bytes outside the trial's cells are never touched.
+template <typename Hooks, typename Board>
+void SearchTree<Hooks, Board>::PaintTrial(const Cell& cell, const Flips& flips, char placed,
+                                          char turned) {
+  if constexpr (ReadsGame<Hooks>()) {
+    game_.board[rules::CellIndex(cell.x, cell.y)] = placed;
+    board_.ForEachFlipped(cell, flips,
+                          [&](int x, int y) { game_.board[rules::CellIndex(x, y)] = turned; });
+  }
+}
+
+// The storage from the first cell of the largest board of its kind to its last, in whole
+// blocks: the cells outside the board in play are never scored.
+template <typename Hooks, typename Board>
+void SearchTree<Hooks, Board>::ClearScores(MoveScores& moveScores) {
+  using Block = std::experimental::fixed_size_simd<int, 8>;
+  constexpr int kLast = rules::CellIndex(Board::kMaxSize - 1, Board::kMaxSize - 1);
+  static_assert(rules::kStorageCells % Block::size() == 0);
+  const Block unscored(kUnscored);
+#pragma GCC unroll 64
+  for (int i = 0; i <= kLast; i += Block::size()) {
+    unscored.copy_to(&moveScores[i], std::experimental::element_aligned);
+  }
+}
+
+}  // namespace engine
