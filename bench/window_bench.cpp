@@ -20,18 +20,18 @@ struct Case {
   bool cutOff;
 };
 
-// Hooks that show nothing, resolved at compile time as the search tool's are.
-class QuietHooks final : public engine::NoHooks {
+// Hooks that show nothing but, like the window's, may read the board at any call.
+class BoardReadingHooks final : public engine::NoHooks {
  public:
   using engine::NoHooks::NoHooks;
 };
 
-// The tool's searcher, without a window, from the start position.
-Seconds ToolSearch(const Case& c) {
+// A search without a window from the start position, with the given hooks.
+template <typename Hooks>
+Seconds SearchWith(Hooks& hooks, const Case& c) {
   rules::GameState game;
   rules::ResetBoard(game, c.size);
-  QuietHooks hooks(c.depth);
-  engine::BasicSearcher<QuietHooks> searcher(game, hooks);
+  engine::BasicSearcher<Hooks> searcher(game, hooks);
   int x = -1;
   int y = -1;
   const auto start = std::chrono::steady_clock::now();
@@ -87,13 +87,18 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const Case cases[] = {{6, 9, false}, {8, 11, true}, {20, 8, true}};
   for (const Case& c : cases) {
-    const Seconds tool = ToolSearch(c);
+    // The search tool's hooks promise to read nothing, so its search keeps no byte board.
+    engine::QuietHooks toolHooks;
+    const Seconds tool = SearchWith(toolHooks, c);
+    BoardReadingHooks readingHooks(c.depth);
+    const Seconds reading = SearchWith(readingHooks, c);
     const WindowFigures window = WindowSearch(c);
     std::printf(
-        "%dx%d %s depth %d: window turn %.3f s, tool search %.3f s, ratio %.3f, longest gap "
-        "between handled events %.1f ms\n",
+        "%dx%d %s depth %d: window turn %.3f s; search tool %.3f s (ratio %.2f); with hooks that "
+        "read the board %.3f s (ratio %.2f); longest gap between handled events %.1f ms\n",
         c.size, c.size, c.cutOff ? "cut-off" : "minimax", c.depth, window.search.count(),
-        tool.count(), window.search.count() / tool.count(), window.longestGap.count() * 1000);
+        tool.count(), window.search.count() / tool.count(), reading.count(),
+        window.search.count() / reading.count(), window.longestGap.count() * 1000);
   }
   return 0;
 }
