@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/evaluate.h"
 #include "engine/search_hooks.h"
-#include "oracle/evaluate.h"
 #include "rules/board.h"
 
 namespace oracle {
 
-// The hooks, and the values that mark moves and bounds, are the engine's.
+// The hooks, the evaluation, and the values that mark moves and bounds are the engine's.
+using engine::CellScores;
+using engine::Evaluate;
 using engine::kBlackInitialBest;
 using engine::kNoMove;
 using engine::kOpenBound;
