@@ -1,5 +1,6 @@
-// The window's side of a long search: how much its displays cost against the search tool's
-// searcher, and the longest time the window went without handling its events.
+// The window's side of a long search: how much its hooks cost, its diagnostics off, against
+// the search tool's, which show nothing, and the longest time the window went without handling
+// its events. Each time is the best of a few runs, since the machine may be busy.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,12 +19,6 @@ struct Case {
   int size;
   int depth;
   bool cutOff;
-};
-
-// Hooks that show nothing but, like the window's, may read the board at any call.
-class BoardReadingHooks final : public engine::NoHooks {
- public:
-  using engine::NoHooks::NoHooks;
 };
 
 // A search without a window from the start position, with the given hooks.
@@ -46,8 +41,11 @@ Seconds SearchWith(Hooks& hooks, const Case& c) {
 
 struct WindowFigures {
   Seconds search;
+  Seconds turn;
   Seconds longestGap;
 };
+
+constexpr int kRuns = 5;
 
 // A computer turn in the window from the start position, its diagnostics off.
 WindowFigures WindowSearch(const Case& c) {
@@ -77,7 +75,28 @@ WindowFigures WindowSearch(const Case& c) {
   const auto start = std::chrono::steady_clock::now();
   form.ComputerMove(moveX, moveY);
   const Seconds turn = std::chrono::steady_clock::now() - start;
-  return {turn, std::chrono::nanoseconds(longestGapNs)};
+  return {form.ThinkingTime(), turn, std::chrono::nanoseconds(longestGapNs)};
+}
+
+Seconds BestToolSearch(const Case& c) {
+  Seconds best = Seconds::max();
+  for (int run = 0; run < kRuns; ++run) {
+    engine::QuietHooks hooks;
+    best = std::min(best, SearchWith(hooks, c));
+  }
+  return best;
+}
+
+// The best search and turn, and the longest gap of all runs.
+WindowFigures BestWindowSearch(const Case& c) {
+  WindowFigures best{Seconds::max(), Seconds::max(), Seconds::zero()};
+  for (int run = 0; run < kRuns; ++run) {
+    const WindowFigures figures = WindowSearch(c);
+    best.search = std::min(best.search, figures.search);
+    best.turn = std::min(best.turn, figures.turn);
+    best.longestGap = std::max(best.longestGap, figures.longestGap);
+  }
+  return best;
 }
 
 }  // namespace
@@ -85,20 +104,16 @@ WindowFigures WindowSearch(const Case& c) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
   QApplication app(argc, argv);
-  const Case cases[] = {{6, 9, false}, {8, 11, true}, {20, 8, true}};
+  const Case cases[] = {{6, 9, false}, {8, 11, true}, {10, 10, true}, {20, 9, true}};
   for (const Case& c : cases) {
-    // The search tool's hooks promise to read nothing, so its search keeps no byte board.
-    engine::QuietHooks toolHooks;
-    const Seconds tool = SearchWith(toolHooks, c);
-    BoardReadingHooks readingHooks(c.depth);
-    const Seconds reading = SearchWith(readingHooks, c);
-    const WindowFigures window = WindowSearch(c);
+    const Seconds tool = BestToolSearch(c);
+    const WindowFigures window = BestWindowSearch(c);
     std::printf(
-        "%dx%d %s depth %d: window turn %.3f s; search tool %.3f s (ratio %.2f); with hooks that "
-        "read the board %.3f s (ratio %.2f); longest gap between handled events %.1f ms\n",
+        "%dx%d %s depth %d: window search %.4f s, search tool %.4f s, ratio %.2f; whole turn "
+        "%.4f s; longest gap between handled events %.1f ms\n",
         c.size, c.size, c.cutOff ? "cut-off" : "minimax", c.depth, window.search.count(),
-        tool.count(), window.search.count() / tool.count(), reading.count(),
-        window.search.count() / reading.count(), window.longestGap.count() * 1000);
+        tool.count(), window.search.count() / tool.count(), window.turn.count(),
+        window.longestGap.count() * 1000);
   }
   return 0;
 }

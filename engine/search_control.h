@@ -1,10 +1,12 @@
 // What a running search shares with its caller and its hooks: the count of leaves scored,
-// the cell scores of the leaf being scored, and the request to stop.
+// the cell scores of the leaf being scored, the request to stop, and the move scores of the
+// top-level node.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/evaluate.h"
+#include "engine/search_hooks.h"
 
 namespace engine {
 
@@ -21,6 +23,10 @@ class SearchControl {
   // terms of the trial position whenever LeafScored runs.
   const CellScores& LastCellScores() const { return cellScores_; }
 
+  // The value of every move of the last search's top-level node, as it returned; kUnscored
+  // where it tried none.
+  const MoveScores& TopMoveScores() const { return topMoveScores_; }
+
   // Called from a hook, for instance when the window is closing: every node of the running
   // search returns at once, with the board restored and no further hook called. The value it
   // returns then means nothing; the flag stays set until ClearStop.
@@ -34,6 +40,7 @@ class SearchControl {
 
   std::int64_t positionsSearched_ = 0;
   CellScores cellScores_{};
+  MoveScores topMoveScores_{};
   bool stopRequested_ = false;
 };
 

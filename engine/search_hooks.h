@@ -94,6 +94,35 @@ constexpr bool FollowsProgress() {
   }
 }
 
+// Two more promises a final hooks class may make, in its own members:
+//   bool ShowsNow() const, asked before each call of TrialPlaced, LeafScored, TrialUndone and
+//     NodeDone: while it answers false those calls have no effect, so the search leaves them
+//     out, and it brings the board and the cell scores to the position of the moment only
+//     for the calls it makes;
+//   kDepthSettingSteady = true: DepthSetting has no effect but its answer, and the answer
+//     changes only when the hooks handle the window's events, which they may put off. So once
+//     the answer names another depth than the node's, the search may take it for the cells
+//     the node scans until its next call of another hook.
+template <typename Hooks>
+constexpr bool ShowsOnDemand() {
+  if constexpr (requires(const Hooks& hooks) { hooks.ShowsNow(); }) {
+    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
+    return true;
+  } else {
+    return false;
+  }
+}
+
+template <typename Hooks>
+constexpr bool DepthSettingSteady() {
+  if constexpr (requires { Hooks::kDepthSettingSteady; }) {
+    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
+    return Hooks::kDepthSettingSteady;
+  } else {
+    return false;
+  }
+}
+
 // NoHooks that nothing can override, promising to read nothing and follow no progress: a
 // search with them spends nothing on its hooks. Their depth setting names no node, so not
 // asking it changes nothing.

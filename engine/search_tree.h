@@ -1,6 +1,7 @@
 // One search of the game tree, node by node, for either search: the moves are found and
-// played on a bit-parallel Board (SmallBoard or WideBoard) kept beside the byte board, and
-// the evaluation is kept up to date move by move instead of counted anew at every leaf.
+// played on a bit-parallel Board (SmallBoard, MidBoard or WideBoard) kept beside the byte
+// board, and the evaluation is kept up to date move by move instead of counted anew at every
+// leaf. The byte board follows the trials only as far as the hooks read it.
 #pragma once
 
 #include <algorithm>
@@ -38,12 +39,27 @@ class SearchTree {
   using Cell = typename Board::Cell;
   using Flips = typename Board::Flips;
 
+  // Hooks that read the game at every call see each trial painted onto the byte board and
+  // taken off again; hooks that tell when they show the search see the board rebuilt just
+  // before the calls made then.
+  static constexpr bool kPaintsAlong = ReadsGame<Hooks>() && !ShowsOnDemand<Hooks>();
+  static_assert(ReadsGame<Hooks>() || !ShowsOnDemand<Hooks>(),
+                "hooks that never read the game cannot show it on demand");
+
+  // The trial of a node while it is on the board.
+  struct TrialOnBoard {
+    bool on = false;
+    Cell cell{};
+    Flips flips{};
+  };
+
   // The storage of one node, on the stack of its own call, and the move scores of its level:
   // nothing is allocated.
   struct Node {
-    Node(int level, int depth, char side, std::optional<CutOffBounds> bounds, int score, int discs,
-         MoveScores& moveScores)
-        : level(level),
+    Node(const Node* parent, int level, int depth, char side, std::optional<CutOffBounds> bounds,
+         int score, int discs, MoveScores& moveScores)
+        : parent(parent),
+          level(level),
           depth(depth),
           side(side),
           colour(ColourOf(side)),
@@ -53,7 +69,8 @@ class SearchTree {
           best(InitialBest(side)),
           moveScores(moveScores) {}
 
-    const int level;  // 0 at the top
+    const Node* const parent;  // none at the top
+    const int level;           // 0 at the top
     const int depth;
     const char side;
     const Colour colour;
@@ -65,6 +82,7 @@ class SearchTree {
     int asked = 0;       // cells of the scan whose depth setting was asked
     int progress = 0;    // cells reported to ReportProgress
     MoveScores& moveScores;
+    TrialOnBoard trial;  // kept only for hooks that show the search on demand
   };
 
   // The value of one trial move and whether it may become the node's best.
@@ -87,6 +105,8 @@ class SearchTree {
   Trial ScoreTrial(const Node& node, const Cell& cell, const Flips& flips);
   Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips, int score);
   int EndTerm(Colour colour, const Cell& cell, const Flips& flips);
+  bool Shows(const Node& node);
+  void PaintTrials(const Node* node);
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
   static void ClearScores(MoveScores& moveScores);
   bool Stopped() const { return control_.stopRequested_; }
@@ -95,6 +115,7 @@ class SearchTree {
   Hooks& hooks_;
   SearchControl& control_;
   const std::span<MoveScores> levels_;
+  const rules::Board searchedBoard_;  // the byte board as the search found it
   Board board_;
   const int size_;       // N
   const int cells_;      // N·N, which the discs of a full board number
@@ -108,6 +129,7 @@ SearchTree<Hooks, Board>::SearchTree(rules::GameState& game, Hooks& hooks, Searc
       hooks_(hooks),
       control_(control),
       levels_(levels),
+      searchedBoard_(game.board),
       board_(game),
       size_(game.boardSize),
       cells_(game.boardSize * game.boardSize),
@@ -125,9 +147,12 @@ int SearchTree<Hooks, Board>::LevelsFor(const rules::GameState& game, int depth)
 template <typename Hooks, typename Board>
 int SearchTree<Hooks, Board>::Search(int depth, char side, int& x, int& y,
                                      std::optional<CutOffBounds> bounds) {
-  Node node(0, depth, side, bounds, board_.Score(),
+  Node node(nullptr, 0, depth, side, bounds, board_.Score(),
             board_.Discs(kBlackColour) + board_.Discs(kWhiteColour), levels_[0]);
-  return depth == 0 ? SearchNode<true>(node, x, y) : SearchNode<false>(node, x, y);
+  const int best = depth == 0 ? SearchNode<true>(node, x, y) : SearchNode<false>(node, x, y);
+  // Whatever the hooks read, and however the search ended, the board is as it was found.
+  game_.board = searchedBoard_;
+  return best;
 }
 
 template <typename Hooks, typename Board>
@@ -136,8 +161,11 @@ int SearchTree<Hooks, Board>::SearchNode(Node& node, int& x, int& y) {
   const bool finished = Scan<kLeaves>(node);
   x = node.move == kNoMove ? kNoMove : node.move / rules::kMaxBoardSize;
   y = node.move == kNoMove ? kNoMove : node.move % rules::kMaxBoardSize;
-  if (finished) {
+  if (finished && Shows(node)) {
     hooks_.NodeDone(node.side, node.moveScores, node.bounds.has_value());
+  }
+  if (node.parent == nullptr) {
+    control_.topMoveScores_ = node.moveScores;
   }
   ClearScores(node.moveScores);
   return node.best;
@@ -192,6 +220,12 @@ bool SearchTree<Hooks, Board>::AskCells(Node& node, int end) {
       if (Stopped()) {
         return false;
       }
+      if constexpr (DepthSettingSteady<Hooks>()) {
+        if (!watched) {
+          node.asked = end;
+          break;
+        }
+      }
     }
   }
   return true;
@@ -205,14 +239,24 @@ template <bool kLeaves>
 std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cell,
                                                      const Flips& flips) {
   const char opponent = rules::Opponent(node.side);
-  PaintTrial(cell, flips, node.side, node.side);
-  hooks_.TrialPlaced();
+  if constexpr (kPaintsAlong) {
+    PaintTrial(cell, flips, node.side, node.side);
+  }
+  if constexpr (ShowsOnDemand<Hooks>()) {
+    node.trial = {true, cell, flips};
+  }
+  if (Shows(node)) {
+    hooks_.TrialPlaced();
+  }
   Trial trial;
   if (!Stopped()) {
     trial = ScoreTrial<kLeaves>(node, cell, flips);
   }
+  // A stopped search returns at once; the board is restored when the search ends.
   if (Stopped()) {
-    PaintTrial(cell, flips, rules::kEmpty, opponent);
+    if constexpr (kPaintsAlong) {
+      PaintTrial(cell, flips, rules::kEmpty, opponent);
+    }
     return std::nullopt;
   }
   const int index = rules::CellIndex(cell.x, cell.y);
@@ -223,8 +267,15 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cel
       -static_cast<int>(trial.competes & Improves(node.side, trial.value, node.best));
   node.best ^= (node.best ^ trial.value) & better;
   node.move ^= (node.move ^ index) & better;
-  PaintTrial(cell, flips, rules::kEmpty, opponent);
-  hooks_.TrialUndone();
+  if constexpr (kPaintsAlong) {
+    PaintTrial(cell, flips, rules::kEmpty, opponent);
+  }
+  if constexpr (ShowsOnDemand<Hooks>()) {
+    node.trial = {};
+  }
+  if (Shows(node)) {
+    hooks_.TrialUndone();
+  }
   if (Stopped()) {
     return std::nullopt;
   }
@@ -251,7 +302,7 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(co
     childBounds = CutOffBounds{node.bounds->passBound, node.best};
   }
   board_.Toggle(node.colour, cell, flips);
-  Node child(node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
+  Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
              node.discs + 1, levels_[node.level + 1]);
   int childX = kNoMove;
   int childY = kNoMove;
@@ -271,12 +322,14 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreLeaf(con
   if (node.discs + 1 == cellCount_) {
     value += EndTerm(node.colour, cell, flips);
   }
-  if constexpr (ReadsGame<Hooks>()) {
-    // The hooks may read the leaf's terms; the byte board holds the trial position.
-    Evaluate(game_, control_.cellScores_);
-  }
   ++control_.positionsSearched_;
-  hooks_.LeafScored(value, control_.positionsSearched_);
+  if (Shows(node)) {
+    if constexpr (ReadsGame<Hooks>()) {
+      // The hooks may read the leaf's terms.
+      Evaluate(game_, control_.cellScores_);
+    }
+    hooks_.LeafScored(value, control_.positionsSearched_);
+  }
   return {value, true};
 }
 
@@ -293,16 +346,42 @@ int SearchTree<Hooks, Board>::EndTerm(Colour colour, const Cell& cell, const Fli
   return white > black ? -kWinBonus : 0;
 }
 
-// Writes the trial onto the byte board, or takes it off, for hooks that read the game; the
-// bytes outside the trial's cells are never touched.
+// Whether to make the next call of TrialPlaced, LeafScored, TrialUndone or NodeDone: always,
+// unless the hooks tell when they show the search. Before a call to hooks that show it on
+// demand, the byte board is rebuilt: the board as the search found it, with the trials of
+// node and of its ancestors that are on the board.
+template <typename Hooks, typename Board>
+bool SearchTree<Hooks, Board>::Shows(const Node& node) {
+  if constexpr (ShowsOnDemand<Hooks>()) {
+    if (!hooks_.ShowsNow()) {
+      return false;
+    }
+    game_.board = searchedBoard_;
+    PaintTrials(&node);
+  }
+  return true;
+}
+
+// Root first, since a trial may turn a disc that its ancestor's trial placed or turned.
+template <typename Hooks, typename Board>
+void SearchTree<Hooks, Board>::PaintTrials(const Node* node) {
+  if (node == nullptr) {
+    return;
+  }
+  PaintTrials(node->parent);
+  if (node->trial.on) {
+    PaintTrial(node->trial.cell, node->trial.flips, node->side, node->side);
+  }
+}
+
+// Writes the trial onto the byte board, or takes it off; the bytes outside the trial's cells
+// are never touched.
 template <typename Hooks, typename Board>
 void SearchTree<Hooks, Board>::PaintTrial(const Cell& cell, const Flips& flips, char placed,
                                           char turned) {
-  if constexpr (ReadsGame<Hooks>()) {
-    game_.board[rules::CellIndex(cell.x, cell.y)] = placed;
-    board_.ForEachFlipped(cell, flips,
-                          [&](int x, int y) { game_.board[rules::CellIndex(x, y)] = turned; });
-  }
+  game_.board[rules::CellIndex(cell.x, cell.y)] = placed;
+  board_.ForEachFlipped(cell, flips,
+                        [&](int x, int y) { game_.board[rules::CellIndex(x, y)] = turned; });
 }
 
 // The storage from the first cell of the largest board of its kind to its last, in whole

@@ -2,6 +2,17 @@
 
 namespace engine_test {
 
+namespace {
+
+// What a record shows for the board at a call that does not read it.
+const rules::Board kUnreadBoard = [] {
+  rules::Board board;
+  board.fill('?');
+  return board;
+}();
+
+}  // namespace
+
 std::string Describe(const CallEntry& entry) {
   const std::string first = std::to_string(entry.first);
   const std::string second = std::to_string(entry.second);
@@ -50,30 +61,45 @@ void RecordingHooks::Add(const CallEntry& entry) {
   }
 }
 
+void RecordingHooks::AddShown(const CallEntry& entry) {
+  if (Shows()) {
+    Add(entry);
+  }
+}
+
 int RecordingHooks::DepthSetting() {
-  const int answer = script_.depthSetting(depthCalls_++);
+  const int answer =
+      script_.depthSetting(script_.settingByEvents ? progressCalls_ + otherCalls_ : depthCalls_);
+  ++depthCalls_;
   Add({Call::kDepthSetting, answer});
   return answer;
 }
 
+// Hooks that show the search on demand read the game only at the calls that show it.
 void RecordingHooks::ReportProgress(int count, int total) {
+  ++progressCalls_;
   Add({Call::kReportProgress, count, total});
+  if (script_.shows && seesGame_) {
+    record_.boards.back() = kUnreadBoard;
+  }
 }
 
-void RecordingHooks::TrialPlaced() { Add({Call::kTrialPlaced}); }
+void RecordingHooks::TrialPlaced() { AddShown({Call::kTrialPlaced}); }
 
 void RecordingHooks::LeafScored(int value, std::int64_t count) {
-  if (seesGame_) {
+  if (seesGame_ && Shows()) {
     record_.leafTerms.push_back(*cellScores_);
   }
-  Add({Call::kLeafScored, value, count});
+  AddShown({Call::kLeafScored, value, count});
 }
 
-void RecordingHooks::TrialUndone() { Add({Call::kTrialUndone}); }
+void RecordingHooks::TrialUndone() { AddShown({Call::kTrialUndone}); }
 
 void RecordingHooks::NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) {
-  record_.nodeScores.push_back(moveScores);
-  Add({Call::kNodeDone, 0, cutOffSearch, side});
+  if (Shows()) {
+    record_.nodeScores.push_back(moveScores);
+  }
+  AddShown({Call::kNodeDone, 0, cutOffSearch, side});
 }
 
 }  // namespace engine_test

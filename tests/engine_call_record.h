@@ -51,8 +51,15 @@ struct CallRecord {
 
 // How the hooks answer and when they ask the search to stop.
 struct HookScript {
-  // The answer of DepthSetting to its call-th call, from 0.
+  // The answer of DepthSetting to its call-th call, from 0; with settingByEvents, its answer
+  // after that many events (see shows) instead, so that it changes only at them.
   std::function<int(std::int64_t call)> depthSetting;
+  bool settingByEvents = false;
+  // When set, the hooks show the search, as the window does, only while it answers true for
+  // the number of events so far: the calls of ReportProgress and the calls shown. Calls of
+  // TrialPlaced, LeafScored, TrialUndone and NodeDone made while it answers false are
+  // ignored: not recorded, not counted.
+  std::function<bool(std::int64_t events)> shows;
   // A stop is requested inside this call, counted from 1 among the calls other than
   // DepthSetting and ReportProgress; 0 for none.
   std::int64_t stopInside = 0;
@@ -75,8 +82,13 @@ class RecordingHooks : public engine::SearchHooks {
   void TrialUndone() override;
   void NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) override;
 
+  // Whether the calls that show the search are made now.
+  bool Shows() const { return !script_.shows || script_.shows(progressCalls_ + otherCalls_); }
+
  private:
   void Add(const CallEntry& entry);
+  // Add, for the calls that show the search, when it is shown.
+  void AddShown(const CallEntry& entry);
 
   const rules::GameState& game_;
   const HookScript script_;
@@ -84,6 +96,7 @@ class RecordingHooks : public engine::SearchHooks {
   const engine::CellScores* cellScores_ = nullptr;
   std::function<void()> requestStop_;
   std::int64_t depthCalls_ = 0;
+  std::int64_t progressCalls_ = 0;
   std::int64_t otherCalls_ = 0;
   CallRecord& record_;
 };
@@ -98,6 +111,17 @@ class BlindRecordingHooks final : public RecordingHooks {
 
   BlindRecordingHooks(const rules::GameState& game, HookScript script, CallRecord& record)
       : RecordingHooks(game, std::move(script), record, false) {}
+};
+
+// Hooks that tell the search when they show it, as the script's shows says, and promise that
+// their depth setting changes only at events, as the script's settingByEvents makes it.
+class OnDemandRecordingHooks final : public RecordingHooks {
+ public:
+  static constexpr bool kDepthSettingSteady = true;
+
+  using RecordingHooks::RecordingHooks;
+
+  bool ShowsNow() const { return Shows(); }
 };
 
 }  // namespace engine_test

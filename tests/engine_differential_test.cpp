@@ -2,8 +2,9 @@
 // example position of the engine's tests and on random positions of every size, for both
 // searches, both sides and depths 0 to 4, the two must make the same hook calls in the same
 // order with the same arguments, show the same board and cell scores at every call, and
-// return the same. The engine runs once with hooks that read everything and once with hooks
-// that promise to read nothing, so that both of its ways are held to the first.
+// return the same. The engine runs with hooks that read everything, with hooks that promise
+// to read nothing, and with hooks that read the game now and then, as the window's do, so
+// that each of its ways is held to the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +100,10 @@ void RecordEngine(const SearchCase& c, CallRecord& record) {
   engine::BasicSearcher<Hooks> searcher(game, hooks);
   hooks.Follow(searcher.LastCellScores(), [&searcher] { searcher.RequestStop(); });
   Search(searcher, c, game, record);
+  // The top-level node is the last to finish.
+  if (!record.stopped && !c.script.shows) {
+    EXPECT_EQ(searcher.TopMoveScores(), record.nodeScores.back()) << "the top-level move scores";
+  }
 }
 
 // What hooks that read nothing and follow no progress are shown of a record.
@@ -108,6 +113,35 @@ void MakeBlind(CallRecord& record) {
   });
   record.boards.clear();
   record.leafTerms.clear();
+}
+
+// The case as the window's hooks see it: the search shown in stretches of events, and a
+// depth setting that changes only at events. While the search is not shown the setting
+// watches the nodes of depth 0, whose reports are the events that end the stretch.
+SearchCase OnDemandCase(SearchCase c) {
+  const int offset = c.depth;
+  const auto shows = [offset](std::int64_t events) { return (events + offset) / 5 % 3 != 2; };
+  c.script.shows = shows;
+  c.script.settingByEvents = true;
+  c.script.depthSetting = [shows, setting = c.script.depthSetting](std::int64_t events) {
+    return shows(events) ? setting(events) : 0;
+  };
+  return c;
+}
+
+// A search may skip the depth setting where its answer cannot matter, so records compare
+// without it.
+void DropDepthSettings(CallRecord& record) {
+  size_t kept = 0;
+  for (size_t i = 0; i < record.calls.size(); ++i) {
+    if (record.calls[i].call != Call::kDepthSetting) {
+      record.calls[kept] = record.calls[i];
+      record.boards[kept] = record.boards[i];
+      ++kept;
+    }
+  }
+  record.calls.resize(kept);
+  record.boards.resize(kept);
 }
 
 // The records of one case, kept from case to case for their storage.
@@ -177,6 +211,15 @@ void ExpectAgreement(const SearchCase& c, Records& records) {
     SCOPED_TRACE("hooks that read nothing");
     RecordEngine<BlindRecordingHooks>(c, records.engine);
     MakeBlind(records.oracle);
+    ExpectSameRecord(records.oracle, records.engine, c.start.boardSize);
+  }
+  {
+    SCOPED_TRACE("hooks that read the game now and then");
+    const SearchCase onDemand = OnDemandCase(c);
+    RecordOracle(onDemand, records.oracle);
+    RecordEngine<OnDemandRecordingHooks>(onDemand, records.engine);
+    DropDepthSettings(records.oracle);
+    DropDepthSettings(records.engine);
     ExpectSameRecord(records.oracle, records.engine, c.start.boardSize);
   }
 }

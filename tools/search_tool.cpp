@@ -13,29 +13,6 @@ namespace tools {
 
 namespace {
 
-// Shows nothing, and keeps the move scores of the top-level node: the one that finishes
-// while no trial is on the board. It reads nothing of the game and follows no progress.
-class RootScoresHooks final : public engine::NoHooks {
- public:
-  static constexpr bool kReadsGame = false;
-  static constexpr bool kFollowsProgress = false;
-
-  using engine::NoHooks::NoHooks;
-
-  void TrialPlaced() override { ++trialsOnBoard_; }
-  void TrialUndone() override { --trialsOnBoard_; }
-  void NodeDone(char, const engine::MoveScores& moveScores, bool) override {
-    if (trialsOnBoard_ == 0) {
-      rootScores_ = moveScores;
-    }
-  }
-  const engine::MoveScores& RootScores() const { return rootScores_; }
-
- private:
-  int trialsOnBoard_ = 0;
-  engine::MoveScores rootScores_{};
-};
-
 // One line per row y, the cells x = 0 … n−1 across.
 void PrintGrid(std::ostream& out, const std::array<int, rules::kStorageCells>& grid, int n) {
   for (int y = 0; y < n; ++y) {
@@ -55,7 +32,8 @@ void PrintEvaluation(const ToolOptions& options, std::ostream& out) {
 
 void PrintSearch(const ToolOptions& options, std::ostream& out) {
   rules::GameState game = options.game;
-  RootScoresHooks hooks(options.depth);
+  // The tool shows nothing while it searches.
+  engine::QuietHooks hooks;
   engine::BasicSearcher searcher(game, hooks);
   searcher.SetPositionsSearched(0);
   int x = engine::kNoMove;
@@ -72,7 +50,7 @@ void PrintSearch(const ToolOptions& options, std::ostream& out) {
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   out << "value " << value << "\nmove " << x << ' ' << y << "\nleaves "
       << searcher.PositionsSearched() << "\nscores\n";
-  PrintGrid(out, hooks.RootScores(), game.boardSize);
+  PrintGrid(out, searcher.TopMoveScores(), game.boardSize);
   out << "seconds " << std::fixed << std::setprecision(6) << seconds.count() << '\n';
 }
 

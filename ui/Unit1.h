@@ -88,6 +88,8 @@ class TForm1 : public QWidget {
   // One move of the computer for the side that the selector names. moveX and moveY get the
   // cell played, or -1 when the turn played nothing.
   void ComputerMove(int& moveX, int& moveY);
+  // How long the last computer turn thought: its search, as "思考時間=" shows it.
+  std::chrono::duration<double> ThinkingTime() const { return thinkingTime_; }
 
   // Shows "繼續" and handles events until it or a key is pressed, or the window closes.
   void Pause();
@@ -150,6 +152,7 @@ class TForm1 : public QWidget {
   bool closing_ = false;
   MessageBoxFn messageBox_;
   std::chrono::milliseconds blinkStep_{100};
+  std::chrono::duration<double> thinkingTime_{};
   quint16 matchPort_ = 1000;
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};

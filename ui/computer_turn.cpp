@@ -26,9 +26,9 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
     return;
   }
   display_.SearchEnded();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  SetLabelCaption(Label6,
-                  QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(elapsed.count(), 2));
+  thinkingTime_ = std::chrono::steady_clock::now() - start;
+  SetLabelCaption(
+      Label6, QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(thinkingTime_.count(), 2));
   if (chosenX != -1) {
     SetLabelCaption(Label5, QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(score));
     BlinkAndPlay(side, chosenX, chosenY, moveX, moveY);

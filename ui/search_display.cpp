@@ -22,7 +22,7 @@ void SearchDisplay::FollowControls() {
 }
 
 void SearchDisplay::SearchStarting() {
-  countShown_ = true;
+  countShown_ = form_.Searcher().PositionsSearched();
   sinceEvents_.start();
   callsUntilClockCheck_ = kCallsPerClockCheck;
 }
@@ -48,12 +48,13 @@ void SearchDisplay::Redraw() {
 }
 
 void SearchDisplay::ShowCount() {
-  if (countShown_) {
+  const std::int64_t count = form_.Searcher().PositionsSearched();
+  if (count == countShown_) {
     return;
   }
   form_.SetLabelCaption(form_.Label7,
-                        QString::fromUtf8(texts::kPositionsLabel) + QString::number(leafCount_));
-  countShown_ = true;
+                        QString::fromUtf8(texts::kPositionsLabel) + QString::number(count));
+  countShown_ = count;
 }
 
 void SearchDisplay::ReportProgress(int count, int total) {

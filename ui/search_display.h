@@ -13,6 +13,9 @@ class TForm1;
 
 class SearchDisplay final : public engine::SearchHooks {
  public:
+  // The depth field changes only when the window handles its events.
+  static constexpr bool kDepthSettingSteady = true;
+
   explicit SearchDisplay(TForm1& form) : form_(form) {}
 
   // Follows the depth field and the check boxes from now on; the hooks run for every cell of
@@ -23,6 +26,9 @@ class SearchDisplay final : public engine::SearchHooks {
   void SearchStarting();
   // After the search: Label7 shows the count of its last leaf, if it scored any.
   void SearchEnded() { ShowCount(); }
+
+  // Without a display, TrialPlaced, LeafScored, TrialUndone and NodeDone do nothing.
+  bool ShowsNow() const { return trace_ || cellScores_ || moveScores_; }
 
   int DepthSetting() override {
     if (--callsUntilClockCheck_ == 0) {
@@ -36,9 +42,8 @@ class SearchDisplay final : public engine::SearchHooks {
       Redraw();
     }
   }
-  void LeafScored(int value, std::int64_t count) override {
-    leafCount_ = count;
-    countShown_ = false;
+  // The count is read from the searcher when it is shown.
+  void LeafScored(int value, std::int64_t) override {
     if (cellScores_) {
       ShowCellScores(value);
     }
@@ -73,8 +78,7 @@ class SearchDisplay final : public engine::SearchHooks {
   bool trace_ = false;
   bool cellScores_ = false;
   bool moveScores_ = false;
-  std::int64_t leafCount_ = 0;
-  bool countShown_ = true;
+  std::int64_t countShown_ = 0;
   QElapsedTimer sinceEvents_;
   int callsUntilClockCheck_ = kCallsPerClockCheck;
 };
