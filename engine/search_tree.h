@@ -82,7 +82,8 @@ class SearchTree {
     int asked = 0;       // cells of the scan whose depth setting was asked
     int progress = 0;    // cells reported to ReportProgress
     MoveScores& moveScores;
-    TrialOnBoard trial;  // kept only for hooks that show the search on demand
+    // While a child searches, for hooks that show the search on demand.
+    TrialOnBoard trial;
   };
 
   // The value of one trial move and whether it may become the node's best.
@@ -98,14 +99,18 @@ class SearchTree {
   int SearchNode(Node& node, int& x, int& y);
   template <bool kLeaves>
   bool Scan(Node& node);
-  bool AskCells(Node& node, int end);
+  // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
+  [[gnu::always_inline]] inline bool AskCells(Node& node, int end);
   template <bool kLeaves>
-  std::optional<int> TryMove(Node& node, const Cell& cell, const Flips& flips);
+  [[gnu::always_inline]] inline std::optional<int> TryMove(Node& node, const Cell& cell,
+                                                           const Flips& flips);
   template <bool kLeaves>
-  Trial ScoreTrial(const Node& node, const Cell& cell, const Flips& flips);
-  Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips, int score);
+  [[gnu::always_inline]] inline Trial ScoreTrial(Node& node, const Cell& cell, const Flips& flips);
+  [[gnu::always_inline]] inline Trial ScoreLeaf(const Node& node, const Cell& cell,
+                                                const Flips& flips, int score);
   int EndTerm(Colour colour, const Cell& cell, const Flips& flips);
-  bool Shows(const Node& node);
+  [[gnu::always_inline]] inline bool Shows(const Node& node, const TrialOnBoard& trial = {});
+  [[gnu::noinline]] void RebuildGame(const Node& node, const TrialOnBoard& trial);
   void PaintTrials(const Node* node);
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
   static void ClearScores(MoveScores& moveScores);
@@ -242,10 +247,7 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cel
   if constexpr (kPaintsAlong) {
     PaintTrial(cell, flips, node.side, node.side);
   }
-  if constexpr (ShowsOnDemand<Hooks>()) {
-    node.trial = {true, cell, flips};
-  }
-  if (Shows(node)) {
+  if (Shows(node, {true, cell, flips})) {
     hooks_.TrialPlaced();
   }
   Trial trial;
@@ -270,9 +272,6 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cel
   if constexpr (kPaintsAlong) {
     PaintTrial(cell, flips, rules::kEmpty, opponent);
   }
-  if constexpr (ShowsOnDemand<Hooks>()) {
-    node.trial = {};
-  }
   if (Shows(node)) {
     hooks_.TrialUndone();
   }
@@ -287,7 +286,7 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cel
 // recorded but never taken as the best: the search lets no side pass.
 template <typename Hooks, typename Board>
 template <bool kLeaves>
-typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(const Node& node,
+typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(Node& node,
                                                                               const Cell& cell,
                                                                               const Flips& flips) {
   const int gain = board_.Gain(cell, flips);
@@ -302,12 +301,18 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(co
     childBounds = CutOffBounds{node.bounds->passBound, node.best};
   }
   board_.Toggle(node.colour, cell, flips);
+  if constexpr (ShowsOnDemand<Hooks>()) {
+    node.trial = {true, cell, flips};
+  }
   Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
              node.discs + 1, levels_[node.level + 1]);
   int childX = kNoMove;
   int childY = kNoMove;
   const int value = child.depth == 0 ? SearchNode<true>(child, childX, childY)
                                      : SearchNode<false>(child, childX, childY);
+  if constexpr (ShowsOnDemand<Hooks>()) {
+    node.trial = {};
+  }
   board_.Toggle(node.colour, cell, flips);
   return {value, childX != kNoMove};
 }
@@ -323,7 +328,7 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreLeaf(con
     value += EndTerm(node.colour, cell, flips);
   }
   ++control_.positionsSearched_;
-  if (Shows(node)) {
+  if (Shows(node, {true, cell, flips})) {
     if constexpr (ReadsGame<Hooks>()) {
       // The hooks may read the leaf's terms.
       Evaluate(game_, control_.cellScores_);
@@ -348,18 +353,26 @@ int SearchTree<Hooks, Board>::EndTerm(Colour colour, const Cell& cell, const Fli
 
 // Whether to make the next call of TrialPlaced, LeafScored, TrialUndone or NodeDone: always,
 // unless the hooks tell when they show the search. Before a call to hooks that show it on
-// demand, the byte board is rebuilt: the board as the search found it, with the trials of
-// node and of its ancestors that are on the board.
+// demand, the byte board is rebuilt; trial is the node's own trial when it is on the board.
 template <typename Hooks, typename Board>
-bool SearchTree<Hooks, Board>::Shows(const Node& node) {
+bool SearchTree<Hooks, Board>::Shows(const Node& node, const TrialOnBoard& trial) {
   if constexpr (ShowsOnDemand<Hooks>()) {
     if (!hooks_.ShowsNow()) {
       return false;
     }
-    game_.board = searchedBoard_;
-    PaintTrials(&node);
+    RebuildGame(node, trial);
   }
   return true;
+}
+
+// The board as the search found it, with the trials of the node's ancestors and its own.
+template <typename Hooks, typename Board>
+void SearchTree<Hooks, Board>::RebuildGame(const Node& node, const TrialOnBoard& trial) {
+  game_.board = searchedBoard_;
+  PaintTrials(node.parent);
+  if (trial.on) {
+    PaintTrial(trial.cell, trial.flips, node.side, node.side);
+  }
 }
 
 // Root first, since a trial may turn a disc that its ancestor's trial placed or turned.

@@ -9,16 +9,20 @@
 
 void SearchDisplay::FollowControls() {
   depthSetting_ = form_.SpinEdit2->value();
-  trace_ = form_.CheckBox1->isChecked();
-  cellScores_ = form_.CheckBox3->isChecked();
-  moveScores_ = form_.CheckBox2->isChecked();
   QObject::connect(form_.SpinEdit2, &QSpinBox::valueChanged, &form_,
                    [this](int depth) { depthSetting_ = depth; });
-  QObject::connect(form_.CheckBox1, &QCheckBox::toggled, &form_, [this](bool on) { trace_ = on; });
-  QObject::connect(form_.CheckBox3, &QCheckBox::toggled, &form_,
-                   [this](bool on) { cellScores_ = on; });
-  QObject::connect(form_.CheckBox2, &QCheckBox::toggled, &form_,
-                   [this](bool on) { moveScores_ = on; });
+  const std::pair<QCheckBox*, bool*> displays[] = {
+      {form_.CheckBox1, &trace_}, {form_.CheckBox3, &cellScores_}, {form_.CheckBox2, &moveScores_}};
+  for (const auto& [box, display] : displays) {
+    FollowDisplay(*display, box->isChecked());
+    QObject::connect(box, &QCheckBox::toggled, &form_,
+                     [this, display](bool on) { FollowDisplay(*display, on); });
+  }
+}
+
+void SearchDisplay::FollowDisplay(bool& display, bool on) {
+  display = on;
+  anyDisplay_ = trace_ || cellScores_ || moveScores_;
 }
 
 void SearchDisplay::SearchStarting() {

@@ -28,7 +28,7 @@ class SearchDisplay final : public engine::SearchHooks {
   void SearchEnded() { ShowCount(); }
 
   // Without a display, TrialPlaced, LeafScored, TrialUndone and NodeDone do nothing.
-  bool ShowsNow() const { return trace_ || cellScores_ || moveScores_; }
+  bool ShowsNow() const { return anyDisplay_; }
 
   int DepthSetting() override {
     if (--callsUntilClockCheck_ == 0) {
@@ -72,12 +72,14 @@ class SearchDisplay final : public engine::SearchHooks {
   void ShowCellScores(int value);
   void ShowMoveScores(char side, const engine::MoveScores& moveScores, bool cutOffSearch);
   void Pause();
+  void FollowDisplay(bool& display, bool on);
 
   TForm1& form_;
   int depthSetting_ = 0;
   bool trace_ = false;
   bool cellScores_ = false;
   bool moveScores_ = false;
+  bool anyDisplay_ = false;  // one of the three above
   std::int64_t countShown_ = 0;
   QElapsedTimer sinceEvents_;
   int callsUntilClockCheck_ = kCallsPerClockCheck;
