@@ -89,7 +89,9 @@ inline constexpr Bits kLastRow = 0x8080808080808080;
 // The eight directions fall into two groups of four: those whose step raises the bit (a step
 // to the right, or straight down) and those whose step lowers it. The four directions of a
 // group are worked on side by side, one lane each, as one vector where the processor has it.
-using Lanes = std::experimental::fixed_size_simd<Bits, 4>;
+// The processor's own vector type, where there is one, also keeps a comparison's result as a
+// vector, which masks the lanes in one step instead of going through a bit set.
+using Lanes = std::experimental::simd<Bits, std::experimental::simd_abi::deduce_t<Bits, 4>>;
 using LaneValues = std::array<Bits, 4>;
 
 inline Lanes Load(const LaneValues& values) {
@@ -166,10 +168,6 @@ inline constexpr std::array<Rays, kSide* kSide> kRays = MakeRays();
 
 inline Bits Union(const Lanes& lanes) { return std::experimental::reduce(lanes, std::bit_or<>()); }
 
-// All bits set in the lanes where cells has any, no bit in the others: the top bit of
-// cells | −cells is set exactly when cells is not empty.
-inline Lanes AllWhereAny(const Lanes& cells) { return -((cells | -cells) >> 63); }
-
 // The cells that end a run of opponent discs reached from a disc of own, one step past the
 // run, in the directions of the group. The run is followed by doubling steps, so that three
 // of them cover a run of up to seven discs.
@@ -187,26 +185,31 @@ template <bool kRising>
   return Shift<kRising>(reached & Lanes(opponent), step) & landings;
 }
 
+// The turned cells of the lanes whose first stop holds a disc of own; nothing in the others.
+inline Lanes WhereClosed(Lanes turned, const Lanes& first, const Lanes& own) {
+  where((first & own) == 0, turned) = 0;
+  return turned;
+}
+
 // The discs turned along the rays of a cell in the directions of the group: on each ray the
 // cells before its first stop, the first cell without an opponent disc, when the stop holds
 // a disc of own. Along a rising ray the first stop is the lowest bit of the stops. Along a
-// falling ray it is the stop with no stop above it: the cells below a stop are found by
-// doubling steps, and those that leave the ray are dropped with it.
+// falling ray it is the highest, the one stop that no stop lies above: the stops are smeared
+// down the ray by doubling steps, and what leaves the ray never comes back onto it.
 template <bool kRising>
 [[gnu::always_inline]] inline Lanes TurnedIn(const LaneValues& rayValues, const Lanes& own,
-                                             const Lanes& opponent) {
+                                             const Lanes& notOpponent) {
   const Lanes rays = Load(rayValues);
-  const Lanes stops = rays & ~opponent;
+  const Lanes stops = rays & notOpponent;
   if constexpr (kRising) {
     const Lanes first = stops & -stops;
-    return rays & (first - 1) & AllWhereAny(first & own);
+    return WhereClosed(rays & (first - 1), first, own);
   } else {
     const Lanes step = Load(kGroup<kRising>.distances);
-    Lanes below = stops >> step;
-    below |= below >> step;
-    below |= below >> (step * 2);
-    below |= below >> (step * 4);
-    return rays & ~(stops | below) & AllWhereAny(stops & ~below & own);
+    Lanes atOrBelow = stops | (stops >> step);
+    atOrBelow |= atOrBelow >> (step * 2);
+    atOrBelow |= atOrBelow >> (step * 4);
+    return WhereClosed(rays & ~atOrBelow, stops & ~(atOrBelow >> step), own);
   }
 }
 
@@ -236,9 +239,9 @@ inline SmallBoard::Flips SmallBoard::FlipsOf(Colour colour, const Cell& cell) co
   using small_board::TurnedIn;
   const small_board::Rays& rays = small_board::kRays[cell.bit];
   const Lanes own(discs_[colour]);
-  const Lanes opponent(discs_[Other(colour)]);
-  return {small_board::Union(TurnedIn<true>(rays.rising, own, opponent) |
-                             TurnedIn<false>(rays.falling, own, opponent))};
+  const Lanes notOpponent(~discs_[Other(colour)]);
+  return {small_board::Union(TurnedIn<true>(rays.rising, own, notOpponent) |
+                             TurnedIn<false>(rays.falling, own, notOpponent))};
 }
 
 inline void SmallBoard::Toggle(Colour colour, const Cell& cell, const Flips& flips) {
