@@ -73,12 +73,24 @@ class NoHooks : public SearchHooks {
 //   kReadsGame = false: no call reads the board or the searcher's cell scores, so neither
 //     need hold the position of the moment while the search runs;
 //   kFollowsProgress = false: DepthSetting and ReportProgress have no effect, so the search
-//     need not call them.
+//     need not call them;
+//   kReadsMoveScores = false: NodeDone never reads the move scores it is handed, so the
+//     search keeps them only for the top-level node, whose scores the searcher shows.
 template <typename Hooks>
 constexpr bool ReadsGame() {
   if constexpr (requires { Hooks::kReadsGame; }) {
     static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
     return Hooks::kReadsGame;
+  } else {
+    return true;
+  }
+}
+
+template <typename Hooks>
+constexpr bool ReadsMoveScores() {
+  if constexpr (requires { Hooks::kReadsMoveScores; }) {
+    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
+    return Hooks::kReadsMoveScores;
   } else {
     return true;
   }
@@ -130,6 +142,7 @@ class QuietHooks final : public NoHooks {
  public:
   static constexpr bool kReadsGame = false;
   static constexpr bool kFollowsProgress = false;
+  static constexpr bool kReadsMoveScores = false;
 
   QuietHooks() : NoHooks(-1) {}
 };

@@ -66,7 +66,6 @@ class SearchTree {
           bounds(bounds),
           score(score),
           discs(discs),
-          best(InitialBest(side)),
           moveScores(moveScores) {}
 
     const Node* const parent;  // none at the top
@@ -75,15 +74,20 @@ class SearchTree {
     const char side;
     const Colour colour;
     const std::optional<CutOffBounds> bounds;
-    const int score;  // the evaluation of the node's position without its end term
-    const int discs;  // on the node's position
-    int best;
-    int move = kNoMove;  // the storage index of the best move's cell
-    int asked = 0;       // cells of the scan whose depth setting was asked
-    int progress = 0;    // cells reported to ReportProgress
+    const int score;   // the evaluation of the node's position without its end term
+    const int discs;   // on the node's position
+    int asked = 0;     // cells of the scan whose depth setting was asked
+    int progress = 0;  // cells reported to ReportProgress
     MoveScores& moveScores;
     // While a child searches, for hooks that show the search on demand.
     TrialOnBoard trial;
+  };
+
+  // A node's best value so far and its move. It is kept apart from the node, in the node's
+  // own call, where the compiler can hold it in registers.
+  struct Choice {
+    int best;
+    int move;  // the storage index of the best move's cell, or kNoMove
   };
 
   // The value of one trial move and whether it may become the node's best.
@@ -98,14 +102,15 @@ class SearchTree {
   template <bool kLeaves>
   int SearchNode(Node& node, int& x, int& y);
   template <bool kLeaves>
-  bool Scan(Node& node);
+  [[gnu::always_inline]] inline bool Scan(Node& node, Choice& choice);
   // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
   [[gnu::always_inline]] inline bool AskCells(Node& node, int end);
   template <bool kLeaves>
-  [[gnu::always_inline]] inline std::optional<int> TryMove(Node& node, const Cell& cell,
-                                                           const Flips& flips);
+  [[gnu::always_inline]] inline std::optional<int> TryMove(Node& node, Choice& choice,
+                                                           const Cell& cell, const Flips& flips);
   template <bool kLeaves>
-  [[gnu::always_inline]] inline Trial ScoreTrial(Node& node, const Cell& cell, const Flips& flips);
+  [[gnu::always_inline]] inline Trial ScoreTrial(Node& node, int best, const Cell& cell,
+                                                 const Flips& flips);
   [[gnu::always_inline]] inline Trial ScoreLeaf(const Node& node, const Cell& cell,
                                                 const Flips& flips, int score);
   int EndTerm(Colour colour, const Cell& cell, const Flips& flips);
@@ -113,6 +118,10 @@ class SearchTree {
   [[gnu::noinline]] void RebuildGame(const Node& node, const TrialOnBoard& trial);
   void PaintTrials(const Node* node);
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
+  // Whether the node's move scores are kept: for hooks that read them, and at the top.
+  static bool KeepsScores(const Node& node) {
+    return ReadsMoveScores<Hooks>() || node.parent == nullptr;
+  }
   static void ClearScores(MoveScores& moveScores);
   bool Stopped() const { return control_.stopRequested_; }
 
@@ -163,24 +172,27 @@ int SearchTree<Hooks, Board>::Search(int depth, char side, int& x, int& y,
 template <typename Hooks, typename Board>
 template <bool kLeaves>
 int SearchTree<Hooks, Board>::SearchNode(Node& node, int& x, int& y) {
-  const bool finished = Scan<kLeaves>(node);
-  x = node.move == kNoMove ? kNoMove : node.move / rules::kMaxBoardSize;
-  y = node.move == kNoMove ? kNoMove : node.move % rules::kMaxBoardSize;
+  Choice choice{InitialBest(node.side), kNoMove};
+  const bool finished = Scan<kLeaves>(node, choice);
+  x = choice.move == kNoMove ? kNoMove : choice.move / rules::kMaxBoardSize;
+  y = choice.move == kNoMove ? kNoMove : choice.move % rules::kMaxBoardSize;
   if (finished && Shows(node)) {
     hooks_.NodeDone(node.side, node.moveScores, node.bounds.has_value());
   }
   if (node.parent == nullptr) {
     control_.topMoveScores_ = node.moveScores;
   }
-  ClearScores(node.moveScores);
-  return node.best;
+  if (KeepsScores(node)) {
+    ClearScores(node.moveScores);
+  }
+  return choice.best;
 }
 
 // Tries the legal moves in scan order until the scan ends or a trial cuts it off. Returns
 // false when a stop was requested: the node then returns at once and calls no further hook.
 template <typename Hooks, typename Board>
 template <bool kLeaves>
-bool SearchTree<Hooks, Board>::Scan(Node& node) {
+bool SearchTree<Hooks, Board>::Scan(Node& node, Choice& choice) {
   if (Stopped()) {
     return false;
   }
@@ -194,7 +206,7 @@ bool SearchTree<Hooks, Board>::Scan(Node& node) {
     if (!AskCells(node, cell.x * size_ + cell.y + 1)) {
       return false;
     }
-    const std::optional<int> value = TryMove<kLeaves>(node, cell, flips);
+    const std::optional<int> value = TryMove<kLeaves>(node, choice, cell, flips);
     if (!value) {
       return false;
     }
@@ -241,7 +253,7 @@ bool SearchTree<Hooks, Board>::AskCells(Node& node, int end) {
 // restored either way.
 template <typename Hooks, typename Board>
 template <bool kLeaves>
-std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cell,
+std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, Choice& choice, const Cell& cell,
                                                      const Flips& flips) {
   const char opponent = rules::Opponent(node.side);
   if constexpr (kPaintsAlong) {
@@ -252,7 +264,7 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cel
   }
   Trial trial;
   if (!Stopped()) {
-    trial = ScoreTrial<kLeaves>(node, cell, flips);
+    trial = ScoreTrial<kLeaves>(node, choice.best, cell, flips);
   }
   // A stopped search returns at once; the board is restored when the search ends.
   if (Stopped()) {
@@ -262,13 +274,15 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cel
     return std::nullopt;
   }
   const int index = rules::CellIndex(cell.x, cell.y);
-  node.moveScores[index] = trial.value;
+  if (KeepsScores(node)) {
+    node.moveScores[index] = trial.value;
+  }
   // Whether a trial beats the best so far is as hard to foresee as the values themselves, so
   // the best is taken over by masks instead of a jump.
   const int better =
-      -static_cast<int>(trial.competes & Improves(node.side, trial.value, node.best));
-  node.best ^= (node.best ^ trial.value) & better;
-  node.move ^= (node.move ^ index) & better;
+      -static_cast<int>(trial.competes & Improves(node.side, trial.value, choice.best));
+  choice.best ^= (choice.best ^ trial.value) & better;
+  choice.move ^= (choice.move ^ index) & better;
   if constexpr (kPaintsAlong) {
     PaintTrial(cell, flips, rules::kEmpty, opponent);
   }
@@ -282,11 +296,12 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, const Cell& cel
 }
 
 // The trial is a leaf at depth 0 and when it fills the board. Otherwise the other side
-// answers one level deeper. A child that chose no move gives its initial best, which is
-// recorded but never taken as the best: the search lets no side pass.
+// answers one level deeper; best is the node's best so far. A child that chose no move gives
+// its initial best, which is recorded but never taken as the best: the search lets no side
+// pass.
 template <typename Hooks, typename Board>
 template <bool kLeaves>
-typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(Node& node,
+typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(Node& node, int best,
                                                                               const Cell& cell,
                                                                               const Flips& flips) {
   const int gain = board_.Gain(cell, flips);
@@ -298,7 +313,7 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(No
   // levels up, and hands this node's best on to its own children.
   std::optional<CutOffBounds> childBounds;
   if (node.bounds) {
-    childBounds = CutOffBounds{node.bounds->passBound, node.best};
+    childBounds = CutOffBounds{node.bounds->passBound, best};
   }
   board_.Toggle(node.colour, cell, flips);
   if constexpr (ShowsOnDemand<Hooks>()) {

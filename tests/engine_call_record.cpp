@@ -96,7 +96,9 @@ void RecordingHooks::LeafScored(int value, std::int64_t count) {
 void RecordingHooks::TrialUndone() { AddShown({Call::kTrialUndone}); }
 
 void RecordingHooks::NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) {
-  if (Shows()) {
+  // The top-level node is the last to finish; a searcher shows its scores when it is done.
+  record_.topScores = moveScores;
+  if (seesGame_ && Shows()) {
     record_.nodeScores.push_back(moveScores);
   }
   AddShown({Call::kNodeDone, 0, cutOffSearch, side});

@@ -40,7 +40,8 @@ struct CallRecord {
   std::vector<CallEntry> calls;
   std::vector<rules::Board> boards;            // at every call, for hooks that read the game
   std::vector<engine::CellScores> leafTerms;   // at every LeafScored, likewise
-  std::vector<engine::MoveScores> nodeScores;  // at every NodeDone
+  std::vector<engine::MoveScores> nodeScores;  // at every NodeDone, likewise
+  engine::MoveScores topScores{};  // the top-level node's, unless the search was stopped
   int value = 0;
   int x = 0;
   int y = 0;
@@ -67,8 +68,8 @@ struct HookScript {
 
 class RecordingHooks : public engine::SearchHooks {
  public:
-  // Writes into record, emptied first. seesGame: copy the board and the cell scores at every
-  // call.
+  // Writes into record, emptied first. seesGame: copy the board, the cell scores and the move
+  // scores at every call.
   RecordingHooks(const rules::GameState& game, HookScript script, CallRecord& record,
                  bool seesGame = true);
 
@@ -101,13 +102,14 @@ class RecordingHooks : public engine::SearchHooks {
   CallRecord& record_;
 };
 
-// The same record without looking at the game and without following progress, as it
-// promises: the search may then leave the byte board and the cell scores alone and skip
-// DepthSetting and ReportProgress.
+// The same record without looking at the game or the move scores and without following
+// progress, as it promises: the search may then leave the byte board, the cell scores and
+// the move scores below the top alone and skip DepthSetting and ReportProgress.
 class BlindRecordingHooks final : public RecordingHooks {
  public:
   static constexpr bool kReadsGame = false;
   static constexpr bool kFollowsProgress = false;
+  static constexpr bool kReadsMoveScores = false;
 
   BlindRecordingHooks(const rules::GameState& game, HookScript script, CallRecord& record)
       : RecordingHooks(game, std::move(script), record, false) {}

@@ -100,10 +100,7 @@ void RecordEngine(const SearchCase& c, CallRecord& record) {
   engine::BasicSearcher<Hooks> searcher(game, hooks);
   hooks.Follow(searcher.LastCellScores(), [&searcher] { searcher.RequestStop(); });
   Search(searcher, c, game, record);
-  // The top-level node is the last to finish.
-  if (!record.stopped && !c.script.shows) {
-    EXPECT_EQ(searcher.TopMoveScores(), record.nodeScores.back()) << "the top-level move scores";
-  }
+  record.topScores = searcher.TopMoveScores();
 }
 
 // What hooks that read nothing and follow no progress are shown of a record.
@@ -113,6 +110,7 @@ void MakeBlind(CallRecord& record) {
   });
   record.boards.clear();
   record.leafTerms.clear();
+  record.nodeScores.clear();
 }
 
 // The case as the window's hooks see it: the search shown in stretches of events, and a
@@ -174,7 +172,7 @@ void ExpectSameCalls(const CallRecord& expected, const CallRecord& actual, int n
     } else if (want.call == Call::kLeafScored && !expected.leafTerms.empty() &&
                expected.leafTerms[leaves] != actual.leafTerms[leaves]) {
       differs = "the cell scores";
-    } else if (want.call == Call::kNodeDone &&
+    } else if (want.call == Call::kNodeDone && !expected.nodeScores.empty() &&
                expected.nodeScores[nodes] != actual.nodeScores[nodes]) {
       differs = "the move scores";
     }
@@ -196,6 +194,9 @@ void ExpectSameRecord(const CallRecord& expected, const CallRecord& actual, int 
   EXPECT_EQ(actual.leaves, expected.leaves);
   EXPECT_EQ(actual.stopped, expected.stopped);
   EXPECT_EQ(actual.boardAfter, expected.boardAfter);
+  if (!expected.stopped) {
+    EXPECT_EQ(actual.topScores, expected.topScores) << "the top-level move scores";
+  }
 }
 
 void ExpectAgreement(const SearchCase& c, Records& records) {
