@@ -8,6 +8,7 @@
 #include <experimental/simd>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "engine/colour.h"
 #include "engine/evaluate.h"
@@ -53,6 +54,16 @@ class SearchTree {
     Flips flips{};
   };
 
+  // A node's best value so far and its move. It is kept apart from the node, in the node's
+  // own call, where the compiler can hold it in registers.
+  struct Choice {
+    int best;
+    int move;  // the storage index of the best move's cell, or kNoMove
+  };
+
+  // Nothing, in place of what only some hooks need.
+  struct Unused {};
+
   // The storage of one node, on the stack of its own call, and the move scores of its level:
   // nothing is allocated.
   struct Node {
@@ -80,14 +91,7 @@ class SearchTree {
     int progress = 0;  // cells reported to ReportProgress
     MoveScores& moveScores;
     // While a child searches, for hooks that show the search on demand.
-    TrialOnBoard trial;
-  };
-
-  // A node's best value so far and its move. It is kept apart from the node, in the node's
-  // own call, where the compiler can hold it in registers.
-  struct Choice {
-    int best;
-    int move;  // the storage index of the best move's cell, or kNoMove
+    [[no_unique_address]] std::conditional_t<ShowsOnDemand<Hooks>(), TrialOnBoard, Unused> trial;
   };
 
   // The value of one trial move and whether it may become the node's best.
@@ -100,7 +104,7 @@ class SearchTree {
   // of its own, without the recursion, that the compiler can keep tight: most trials are
   // its. The parent, whose children all have the same depth, chooses.
   template <bool kLeaves>
-  int SearchNode(Node& node, int& x, int& y);
+  Choice SearchNode(Node& node);
   template <bool kLeaves>
   [[gnu::always_inline]] inline bool Scan(Node& node, Choice& choice);
   // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
@@ -163,19 +167,19 @@ int SearchTree<Hooks, Board>::Search(int depth, char side, int& x, int& y,
                                      std::optional<CutOffBounds> bounds) {
   Node node(nullptr, 0, depth, side, bounds, board_.Score(),
             board_.Discs(kBlackColour) + board_.Discs(kWhiteColour), levels_[0]);
-  const int best = depth == 0 ? SearchNode<true>(node, x, y) : SearchNode<false>(node, x, y);
+  const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchNode<false>(node);
+  x = choice.move == kNoMove ? kNoMove : choice.move / rules::kMaxBoardSize;
+  y = choice.move == kNoMove ? kNoMove : choice.move % rules::kMaxBoardSize;
   // Whatever the hooks read, and however the search ended, the board is as it was found.
   game_.board = searchedBoard_;
-  return best;
+  return choice.best;
 }
 
 template <typename Hooks, typename Board>
 template <bool kLeaves>
-int SearchTree<Hooks, Board>::SearchNode(Node& node, int& x, int& y) {
+typename SearchTree<Hooks, Board>::Choice SearchTree<Hooks, Board>::SearchNode(Node& node) {
   Choice choice{InitialBest(node.side), kNoMove};
   const bool finished = Scan<kLeaves>(node, choice);
-  x = choice.move == kNoMove ? kNoMove : choice.move / rules::kMaxBoardSize;
-  y = choice.move == kNoMove ? kNoMove : choice.move % rules::kMaxBoardSize;
   if (finished && Shows(node)) {
     hooks_.NodeDone(node.side, node.moveScores, node.bounds.has_value());
   }
@@ -185,7 +189,7 @@ int SearchTree<Hooks, Board>::SearchNode(Node& node, int& x, int& y) {
   if (KeepsScores(node)) {
     ClearScores(node.moveScores);
   }
-  return choice.best;
+  return choice;
 }
 
 // Tries the legal moves in scan order until the scan ends or a trial cuts it off. Returns
@@ -321,15 +325,12 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(No
   }
   Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
              node.discs + 1, levels_[node.level + 1]);
-  int childX = kNoMove;
-  int childY = kNoMove;
-  const int value = child.depth == 0 ? SearchNode<true>(child, childX, childY)
-                                     : SearchNode<false>(child, childX, childY);
+  const Choice answer = child.depth == 0 ? SearchNode<true>(child) : SearchNode<false>(child);
   if constexpr (ShowsOnDemand<Hooks>()) {
     node.trial = {};
   }
   board_.Toggle(node.colour, cell, flips);
-  return {value, childX != kNoMove};
+  return {answer.best, answer.move != kNoMove};
 }
 
 // score is the trial position's evaluation without its end term.
