@@ -45,7 +45,7 @@ struct WindowFigures {
   Seconds longestGap;
 };
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 // A computer turn in the window from the start position, its diagnostics off.
 WindowFigures WindowSearch(const Case& c) {
@@ -78,23 +78,22 @@ WindowFigures WindowSearch(const Case& c) {
   return {form.ThinkingTime(), turn, std::chrono::nanoseconds(longestGapNs)};
 }
 
-Seconds BestToolSearch(const Case& c) {
-  Seconds best = Seconds::max();
+struct BestFigures {
+  Seconds tool = Seconds::max();
+  WindowFigures window{Seconds::max(), Seconds::max(), Seconds::zero()};
+};
+
+// The best search of the tool and of the window, run by turns so that both meet the same
+// load, and the longest gap of all the window's runs.
+BestFigures BestOf(const Case& c) {
+  BestFigures best;
   for (int run = 0; run < kRuns; ++run) {
     engine::QuietHooks hooks;
-    best = std::min(best, SearchWith(hooks, c));
-  }
-  return best;
-}
-
-// The best search and turn, and the longest gap of all runs.
-WindowFigures BestWindowSearch(const Case& c) {
-  WindowFigures best{Seconds::max(), Seconds::max(), Seconds::zero()};
-  for (int run = 0; run < kRuns; ++run) {
+    best.tool = std::min(best.tool, SearchWith(hooks, c));
     const WindowFigures figures = WindowSearch(c);
-    best.search = std::min(best.search, figures.search);
-    best.turn = std::min(best.turn, figures.turn);
-    best.longestGap = std::max(best.longestGap, figures.longestGap);
+    best.window.search = std::min(best.window.search, figures.search);
+    best.window.turn = std::min(best.window.turn, figures.turn);
+    best.window.longestGap = std::max(best.window.longestGap, figures.longestGap);
   }
   return best;
 }
@@ -106,8 +105,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const Case cases[] = {{6, 9, false}, {8, 11, true}, {10, 10, true}, {20, 9, true}};
   for (const Case& c : cases) {
-    const Seconds tool = BestToolSearch(c);
-    const WindowFigures window = BestWindowSearch(c);
+    const BestFigures best = BestOf(c);
+    const Seconds tool = best.tool;
+    const WindowFigures& window = best.window;
     std::printf(
         "%dx%d %s depth %d: window search %.4f s, search tool %.4f s, ratio %.2f; whole turn "
         "%.4f s; longest gap between handled events %.1f ms\n",

@@ -114,7 +114,7 @@ constexpr bool FollowsProgress() {
 //   kDepthSettingSteady = true: DepthSetting has no effect but its answer, and the answer
 //     changes only when the hooks handle the window's events, which they may put off. So once
 //     the answer names another depth than the node's, the search may take it for the cells
-//     the node scans until its next call of another hook.
+//     that the node scans before the search next calls a hook.
 template <typename Hooks>
 constexpr bool ShowsOnDemand() {
   if constexpr (requires(const Hooks& hooks) { hooks.ShowsNow(); }) {

@@ -85,10 +85,11 @@ class SearchTree {
     const char side;
     const Colour colour;
     const std::optional<CutOffBounds> bounds;
-    const int score;   // the evaluation of the node's position without its end term
-    const int discs;   // on the node's position
-    int asked = 0;     // cells of the scan whose depth setting was asked
-    int progress = 0;  // cells reported to ReportProgress
+    const int score;       // the evaluation of the node's position without its end term
+    const int discs;       // on the node's position
+    int asked = 0;         // cells of the scan whose depth setting was asked
+    bool settled = false;  // the last answer named another depth, and no hook ran since
+    int progress = 0;      // cells reported to ReportProgress
     MoveScores& moveScores;
     // While a child searches, for hooks that show the search on demand.
     [[no_unique_address]] std::conditional_t<ShowsOnDemand<Hooks>(), TrialOnBoard, Unused> trial;
@@ -109,12 +110,21 @@ class SearchTree {
   [[gnu::always_inline]] inline bool Scan(Node& node, Choice& choice);
   // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
   [[gnu::always_inline]] inline bool AskCells(Node& node, int end);
+  [[gnu::always_inline]] inline bool CallsNoMoreHooks(const Node& node) const;
+  [[gnu::always_inline]] inline int TryQuietly(Node& node, Choice& choice, const Cell& cell,
+                                               const Flips& flips);
   template <bool kLeaves>
   [[gnu::always_inline]] inline std::optional<int> TryMove(Node& node, Choice& choice,
                                                            const Cell& cell, const Flips& flips);
   template <bool kLeaves>
   [[gnu::always_inline]] inline Trial ScoreTrial(Node& node, int best, const Cell& cell,
                                                  const Flips& flips);
+  [[gnu::always_inline]] inline void Record(Node& node, Choice& choice, const Cell& cell,
+                                            const Trial& trial);
+  [[gnu::always_inline]] inline int TrialScore(const Node& node, const Cell& cell,
+                                               const Flips& flips) const;
+  [[gnu::always_inline]] inline int LeafValue(const Node& node, const Cell& cell,
+                                              const Flips& flips, int score);
   [[gnu::always_inline]] inline Trial ScoreLeaf(const Node& node, const Cell& cell,
                                                 const Flips& flips, int score);
   int EndTerm(Colour colour, const Cell& cell, const Flips& flips);
@@ -202,15 +212,20 @@ bool SearchTree<Hooks, Board>::Scan(Node& node, Choice& choice) {
   }
   typename Board::Cells candidates = board_.Candidates(node.colour);
   Cell cell;
+  bool quiet = false;  // the rest of the scan calls no hook
   while (candidates.Next(cell)) {
     const Flips flips = board_.FlipsOf(node.colour, cell);
     if (flips.None()) {
       continue;
     }
-    if (!AskCells(node, cell.x * size_ + cell.y + 1)) {
-      return false;
+    if (!quiet) {
+      if (!AskCells(node, cell.x * size_ + cell.y + 1)) {
+        return false;
+      }
+      quiet = kLeaves && CallsNoMoreHooks(node);
     }
-    const std::optional<int> value = TryMove<kLeaves>(node, choice, cell, flips);
+    const std::optional<int> value =
+        quiet ? TryQuietly(node, choice, cell, flips) : TryMove<kLeaves>(node, choice, cell, flips);
     if (!value) {
       return false;
     }
@@ -219,7 +234,29 @@ bool SearchTree<Hooks, Board>::Scan(Node& node, Choice& choice) {
       return true;
     }
   }
-  return AskCells(node, cells_);
+  return quiet || AskCells(node, cells_);
+}
+
+// Whether the rest of a scan whose trials are all leaves calls no hook, for hooks that show
+// the search on demand: they show nothing, and the depth setting is settled on another depth
+// than the node's or not followed. Neither can change while no hook is called.
+template <typename Hooks, typename Board>
+bool SearchTree<Hooks, Board>::CallsNoMoreHooks(const Node& node) const {
+  if constexpr (ShowsOnDemand<Hooks>()) {
+    return (!FollowsProgress<Hooks>() || node.settled) && !hooks_.ShowsNow();
+  } else {
+    return false;
+  }
+}
+
+// A leaf's trial that calls no hook; the byte board is not touched.
+template <typename Hooks, typename Board>
+int SearchTree<Hooks, Board>::TryQuietly(Node& node, Choice& choice, const Cell& cell,
+                                         const Flips& flips) {
+  const Trial trial{LeafValue(node, cell, flips, TrialScore(node, cell, flips)), true};
+  ++control_.positionsSearched_;
+  Record(node, choice, cell, trial);
+  return trial.value;
 }
 
 // Asks the depth setting for the cells of the scan before end that were not asked yet, as
@@ -228,6 +265,10 @@ bool SearchTree<Hooks, Board>::Scan(Node& node, Choice& choice) {
 template <typename Hooks, typename Board>
 bool SearchTree<Hooks, Board>::AskCells(Node& node, int end) {
   if constexpr (FollowsProgress<Hooks>()) {
+    if (DepthSettingSteady<Hooks>() && node.settled) {
+      node.asked = end;
+      return true;
+    }
     for (; node.asked < end; ++node.asked) {
       if (Stopped()) {
         return false;
@@ -244,6 +285,7 @@ bool SearchTree<Hooks, Board>::AskCells(Node& node, int end) {
       if constexpr (DepthSettingSteady<Hooks>()) {
         if (!watched) {
           node.asked = end;
+          node.settled = true;
           break;
         }
       }
@@ -259,6 +301,10 @@ template <typename Hooks, typename Board>
 template <bool kLeaves>
 std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, Choice& choice, const Cell& cell,
                                                      const Flips& flips) {
+  // Hooks are called from here on, by this trial or by the nodes below it.
+  if constexpr (DepthSettingSteady<Hooks>()) {
+    node.settled = false;
+  }
   const char opponent = rules::Opponent(node.side);
   if constexpr (kPaintsAlong) {
     PaintTrial(cell, flips, node.side, node.side);
@@ -277,16 +323,7 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, Choice& choice,
     }
     return std::nullopt;
   }
-  const int index = rules::CellIndex(cell.x, cell.y);
-  if (KeepsScores(node)) {
-    node.moveScores[index] = trial.value;
-  }
-  // Whether a trial beats the best so far is as hard to foresee as the values themselves, so
-  // the best is taken over by masks instead of a jump.
-  const int better =
-      -static_cast<int>(trial.competes & Improves(node.side, trial.value, choice.best));
-  choice.best ^= (choice.best ^ trial.value) & better;
-  choice.move ^= (choice.move ^ index) & better;
+  Record(node, choice, cell, trial);
   if constexpr (kPaintsAlong) {
     PaintTrial(cell, flips, rules::kEmpty, opponent);
   }
@@ -299,6 +336,29 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, Choice& choice,
   return trial.value;
 }
 
+template <typename Hooks, typename Board>
+void SearchTree<Hooks, Board>::Record(Node& node, Choice& choice, const Cell& cell,
+                                      const Trial& trial) {
+  const int index = rules::CellIndex(cell.x, cell.y);
+  if (KeepsScores(node)) {
+    node.moveScores[index] = trial.value;
+  }
+  // Whether a trial beats the best so far is as hard to foresee as the values themselves, so
+  // the best is taken over by masks instead of a jump.
+  const int better =
+      -static_cast<int>(trial.competes & Improves(node.side, trial.value, choice.best));
+  choice.best ^= (choice.best ^ trial.value) & better;
+  choice.move ^= (choice.move ^ index) & better;
+}
+
+// The evaluation of the trial position without its end term.
+template <typename Hooks, typename Board>
+int SearchTree<Hooks, Board>::TrialScore(const Node& node, const Cell& cell,
+                                         const Flips& flips) const {
+  const int gain = board_.Gain(cell, flips);
+  return node.score + (node.colour == kBlackColour ? gain : -gain);
+}
+
 // The trial is a leaf at depth 0 and when it fills the board. Otherwise the other side
 // answers one level deeper; best is the node's best so far. A child that chose no move gives
 // its initial best, which is recorded but never taken as the best: the search lets no side
@@ -308,8 +368,7 @@ template <bool kLeaves>
 typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(Node& node, int best,
                                                                               const Cell& cell,
                                                                               const Flips& flips) {
-  const int gain = board_.Gain(cell, flips);
-  const int score = node.score + (node.colour == kBlackColour ? gain : -gain);
+  const int score = TrialScore(node, cell, flips);
   if (kLeaves || node.discs + 1 == cells_) {
     return ScoreLeaf(node, cell, flips, score);
   }
@@ -333,16 +392,22 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(No
   return {answer.best, answer.move != kNoMove};
 }
 
-// score is the trial position's evaluation without its end term.
+// The value of the trial as a leaf, from its score without the end term.
+template <typename Hooks, typename Board>
+int SearchTree<Hooks, Board>::LeafValue(const Node& node, const Cell& cell, const Flips& flips,
+                                        int score) {
+  if (node.discs + 1 == cellCount_) {
+    return score + EndTerm(node.colour, cell, flips);
+  }
+  return score;
+}
+
 template <typename Hooks, typename Board>
 typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreLeaf(const Node& node,
                                                                              const Cell& cell,
                                                                              const Flips& flips,
                                                                              int score) {
-  int value = score;
-  if (node.discs + 1 == cellCount_) {
-    value += EndTerm(node.colour, cell, flips);
-  }
+  const int value = LeafValue(node, cell, flips, score);
   ++control_.positionsSearched_;
   if (Shows(node, {true, cell, flips})) {
     if constexpr (ReadsGame<Hooks>()) {
