@@ -1,8 +1,11 @@
 // Both searches from the start positions, in leaves scored per second: the engine with hooks
 // that cost nothing, and beside it the searches as first written with hooks that show
 // nothing. A table at the end gives, for every case, how many times as fast the engine is.
+// The machine may be busy, so unless told otherwise every case runs five times, the runs of
+// all cases in a random order, and the table takes each case's fastest run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -77,17 +80,20 @@ BENCHMARK_CAPTURE(Oracle, minimax, Kind::kMinimax)->Apply(FullWidthCases);
 BENCHMARK_CAPTURE(Engine, alphabeta, Kind::kAlphaBeta)->Apply(CutOffCases);
 BENCHMARK_CAPTURE(Oracle, alphabeta, Kind::kAlphaBeta)->Apply(CutOffCases);
 
-// Reports as the console does, and keeps every run's rate to compare the two at the end.
+// Reports as the console does, and keeps every case's fastest run to compare the two at
+// the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     benchmark::ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
+      const std::string name = run.run_name.str();
       const size_t slash = name.find('/');
       const auto leaves = run.counters.find("leaves");
-      if (slash != std::string::npos && leaves != run.counters.end()) {
-        rates_[name.substr(slash + 1)][name.substr(0, slash)] = leaves->second.value;
+      if (run.run_type == Run::RT_Iteration && slash != std::string::npos &&
+          leaves != run.counters.end()) {
+        double& rate = rates_[name.substr(slash + 1)][name.substr(0, slash)];
+        rate = std::max(rate, leaves->second.value);
       }
     }
   }
@@ -111,7 +117,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// The defaults come first, so that the command line overrides them.
 int main(int argc, char** argv) {
+  std::vector<char*> args = {argv[0]};
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  args.push_back(repetitions.data());
+  args.push_back(interleaving.data());
+  args.insert(args.end(), argv + 1, argv + argc);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;

@@ -111,10 +111,11 @@ constexpr bool FollowsProgress() {
 //     NodeDone: while it answers false those calls have no effect, so the search leaves them
 //     out, and it brings the board and the cell scores to the position of the moment only
 //     for the calls it makes;
-//   kDepthSettingSteady = true: DepthSetting has no effect but its answer, and the answer
-//     changes only when the hooks handle the window's events, which they may put off. So once
-//     the answer names another depth than the node's, the search may take it for the cells
-//     that the node scans before the search next calls a hook.
+//   kDepthSettingSteady = true: the answer of DepthSetting changes only when the hooks handle
+//     the window's events, and nothing else a call of it does must happen at that call: the
+//     hooks may handle events then or at a later call. So once the answer names another depth
+//     than the node's, the search may take it for the cells that the node scans before the
+//     search next calls a hook.
 template <typename Hooks>
 constexpr bool ShowsOnDemand() {
   if constexpr (requires(const Hooks& hooks) { hooks.ShowsNow(); }) {
