@@ -464,4 +464,52 @@ TEST_F(ComputerTurn, ALongSearchKeepsTheWindowAlive) {
   EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
 }
 
+int Discs(const rules::GameState& game) {
+  int discs = 0;
+  for (int x = 0; x < game.boardSize; ++x) {
+    for (int y = 0; y < game.boardSize; ++y) {
+      discs += game.At(x, y) != rules::kEmpty;
+    }
+  }
+  return discs;
+}
+
+// The board follows the search only while a display is on: a display ticked in the middle of
+// a search must find the board holding the leaf being scored, its terms and its value.
+TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
+  const int depth = 8;
+  form->SpinEdit2->setValue(depth);
+  form->CheckBox4->setChecked(false);
+  const rules::GameState start = form->Game();
+  int handled = 0;
+  int pauses = 0;
+  EveryEventStep watch(form.get(), [&] {
+    if (!form->SpeedButton1->isVisible()) {
+      if (++handled == 3) {
+        form->CheckBox3->setChecked(true);
+      }
+      return;
+    }
+    const rules::GameState& leaf = form->Game();
+    engine::CellScores terms{};
+    const int value = engine::Evaluate(leaf, terms);
+    QImage picture = PictureWithTexts(leaf, [&](int x, int y) {
+      const int term = terms[rules::CellIndex(x, y)];
+      return term == 0 ? QString() : QString::number(term);
+    });
+    PaintTextAt(picture, {0, 0}, "Score = " + QString::number(value));
+    EXPECT_TRUE(form->Image1->Canvas() == picture) << "pause " << pauses;
+    // Every level of the tree put one disc on the board.
+    EXPECT_EQ(Discs(leaf), Discs(start) + depth + 1) << "pause " << pauses;
+    if (++pauses == 3) {
+      form->close();
+    } else {
+      form->SpeedButton1->click();
+    }
+  });
+  ComputerMove();
+  EXPECT_EQ(pauses, 3);
+  EXPECT_EQ(form->Game().board, start.board);
+}
+
 }  // namespace
