@@ -134,7 +134,7 @@ class SearchTree {
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
   // Whether the node's move scores are kept: for hooks that read them, and at the top.
   static bool KeepsScores(const Node& node) {
-    return ReadsMoveScores<Hooks>() || node.parent == nullptr;
+    return ReadsMoveScores<Hooks>() || node.level == 0;
   }
   static void ClearScores(MoveScores& moveScores);
   bool Stopped() const { return control_.stopRequested_; }
@@ -193,7 +193,7 @@ typename SearchTree<Hooks, Board>::Choice SearchTree<Hooks, Board>::SearchNode(N
   if (finished && Shows(node)) {
     hooks_.NodeDone(node.side, node.moveScores, node.bounds.has_value());
   }
-  if (node.parent == nullptr) {
+  if (node.level == 0) {
     control_.topMoveScores_ = node.moveScores;
   }
   if (KeepsScores(node)) {
