@@ -76,34 +76,35 @@ class NoHooks : public SearchHooks {
 //     need not call them;
 //   kReadsMoveScores = false: NodeDone never reads the move scores it is handed, so the
 //     search keeps them only for the top-level node, whose scores the searcher shows.
+// The promise of a hooks class, which must be final.
+template <typename Hooks>
+constexpr bool Promised(bool promise) {
+  static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
+  return promise;
+}
+
 template <typename Hooks>
 constexpr bool ReadsGame() {
   if constexpr (requires { Hooks::kReadsGame; }) {
-    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
-    return Hooks::kReadsGame;
-  } else {
-    return true;
+    return Promised<Hooks>(Hooks::kReadsGame);
   }
+  return true;
 }
 
 template <typename Hooks>
 constexpr bool ReadsMoveScores() {
   if constexpr (requires { Hooks::kReadsMoveScores; }) {
-    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
-    return Hooks::kReadsMoveScores;
-  } else {
-    return true;
+    return Promised<Hooks>(Hooks::kReadsMoveScores);
   }
+  return true;
 }
 
 template <typename Hooks>
 constexpr bool FollowsProgress() {
   if constexpr (requires { Hooks::kFollowsProgress; }) {
-    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
-    return Hooks::kFollowsProgress;
-  } else {
-    return true;
+    return Promised<Hooks>(Hooks::kFollowsProgress);
   }
+  return true;
 }
 
 // Two more promises a final hooks class may make, in its own members:
@@ -119,21 +120,17 @@ constexpr bool FollowsProgress() {
 template <typename Hooks>
 constexpr bool ShowsOnDemand() {
   if constexpr (requires(const Hooks& hooks) { hooks.ShowsNow(); }) {
-    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
-    return true;
-  } else {
-    return false;
+    return Promised<Hooks>(true);
   }
+  return false;
 }
 
 template <typename Hooks>
 constexpr bool DepthSettingSteady() {
   if constexpr (requires { Hooks::kDepthSettingSteady; }) {
-    static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
-    return Hooks::kDepthSettingSteady;
-  } else {
-    return false;
+    return Promised<Hooks>(Hooks::kDepthSettingSteady);
   }
+  return false;
 }
 
 // NoHooks that nothing can override, promising to read nothing and follow no progress: a

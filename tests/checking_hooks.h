@@ -14,19 +14,10 @@
 
 #include "engine/search.h"
 #include "engine/search_hooks.h"
+#include "hook_kinds.h"
 #include "rules/board.h"
 
 namespace engine_test {
-
-enum class Hook {
-  kDepthSetting,
-  kReportProgress,
-  kTrialPlaced,
-  kLeafScored,
-  kTrialUndone,
-  kNodeDone
-};
-inline constexpr int kHookKinds = 6;
 
 // What the top-level node found, as the hooks worked it out.
 struct NodeResult {

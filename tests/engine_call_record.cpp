@@ -17,17 +17,17 @@ std::string Describe(const CallEntry& entry) {
   const std::string first = std::to_string(entry.first);
   const std::string second = std::to_string(entry.second);
   switch (entry.call) {
-    case Call::kDepthSetting:
+    case Hook::kDepthSetting:
       return "DepthSetting() -> " + first;
-    case Call::kReportProgress:
+    case Hook::kReportProgress:
       return "ReportProgress(" + first + ", " + second + ")";
-    case Call::kTrialPlaced:
+    case Hook::kTrialPlaced:
       return "TrialPlaced()";
-    case Call::kLeafScored:
+    case Hook::kLeafScored:
       return "LeafScored(" + first + ", " + second + ")";
-    case Call::kTrialUndone:
+    case Hook::kTrialUndone:
       return "TrialUndone()";
-    case Call::kNodeDone:
+    case Hook::kNodeDone:
       return std::string("NodeDone(") + entry.side + ", " + (entry.second ? "cut-off" : "full") +
              ")";
   }
@@ -55,7 +55,7 @@ void RecordingHooks::Add(const CallEntry& entry) {
   if (seesGame_) {
     record_.boards.push_back(game_.board);
   }
-  const bool progress = entry.call == Call::kDepthSetting || entry.call == Call::kReportProgress;
+  const bool progress = entry.call == Hook::kDepthSetting || entry.call == Hook::kReportProgress;
   if (!progress && ++otherCalls_ == script_.stopInside) {
     requestStop_();
   }
@@ -71,29 +71,29 @@ int RecordingHooks::DepthSetting() {
   const int answer =
       script_.depthSetting(script_.settingByEvents ? progressCalls_ + otherCalls_ : depthCalls_);
   ++depthCalls_;
-  Add({Call::kDepthSetting, answer});
+  Add({Hook::kDepthSetting, answer});
   return answer;
 }
 
 // Hooks that show the search on demand read the game only at the calls that show it.
 void RecordingHooks::ReportProgress(int count, int total) {
   ++progressCalls_;
-  Add({Call::kReportProgress, count, total});
+  Add({Hook::kReportProgress, count, total});
   if (script_.shows && seesGame_) {
     record_.boards.back() = kUnreadBoard;
   }
 }
 
-void RecordingHooks::TrialPlaced() { AddShown({Call::kTrialPlaced}); }
+void RecordingHooks::TrialPlaced() { AddShown({Hook::kTrialPlaced}); }
 
 void RecordingHooks::LeafScored(int value, std::int64_t count) {
   if (seesGame_ && Shows()) {
     record_.leafTerms.push_back(*cellScores_);
   }
-  AddShown({Call::kLeafScored, value, count});
+  AddShown({Hook::kLeafScored, value, count});
 }
 
-void RecordingHooks::TrialUndone() { AddShown({Call::kTrialUndone}); }
+void RecordingHooks::TrialUndone() { AddShown({Hook::kTrialUndone}); }
 
 void RecordingHooks::NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) {
   // The top-level node is the last to finish; a searcher shows its scores when it is done.
@@ -101,7 +101,7 @@ void RecordingHooks::NodeDone(char side, const engine::MoveScores& moveScores, b
   if (seesGame_ && Shows()) {
     record_.nodeScores.push_back(moveScores);
   }
-  AddShown({Call::kNodeDone, 0, cutOffSearch, side});
+  AddShown({Hook::kNodeDone, 0, cutOffSearch, side});
 }
 
 }  // namespace engine_test

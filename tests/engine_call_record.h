@@ -10,22 +10,14 @@
 
 #include "engine/evaluate.h"
 #include "engine/search_hooks.h"
+#include "hook_kinds.h"
 #include "rules/board.h"
 
 namespace engine_test {
 
-enum class Call : std::uint8_t {
-  kDepthSetting,
-  kReportProgress,
-  kTrialPlaced,
-  kLeafScored,
-  kTrialUndone,
-  kNodeDone
-};
-
 // One call and its arguments; fields that a call does not have stay 0.
 struct CallEntry {
-  Call call;
+  Hook call;
   std::int64_t first = 0;   // DepthSetting's answer, ReportProgress's count, LeafScored's value
   std::int64_t second = 0;  // ReportProgress's total, LeafScored's count, NodeDone's cut-off flag
   char side = 0;            // NodeDone's side

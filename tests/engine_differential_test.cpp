@@ -106,7 +106,7 @@ void RecordEngine(const SearchCase& c, CallRecord& record) {
 // What hooks that read nothing and follow no progress are shown of a record.
 void MakeBlind(CallRecord& record) {
   std::erase_if(record.calls, [](const CallEntry& entry) {
-    return entry.call == Call::kDepthSetting || entry.call == Call::kReportProgress;
+    return entry.call == Hook::kDepthSetting || entry.call == Hook::kReportProgress;
   });
   record.boards.clear();
   record.leafTerms.clear();
@@ -132,7 +132,7 @@ SearchCase OnDemandCase(SearchCase c) {
 void DropDepthSettings(CallRecord& record) {
   size_t kept = 0;
   for (size_t i = 0; i < record.calls.size(); ++i) {
-    if (record.calls[i].call != Call::kDepthSetting) {
+    if (record.calls[i].call != Hook::kDepthSetting) {
       record.calls[kept] = record.calls[i];
       record.boards[kept] = record.boards[i];
       ++kept;
@@ -169,10 +169,10 @@ void ExpectSameCalls(const CallRecord& expected, const CallRecord& actual, int n
     } else if (!expected.boards.empty() && expected.boards[i] != actual.boards[i]) {
       differs = "the board: " + BoardText(actual.boards[i], n) + ", expected " +
                 BoardText(expected.boards[i], n) + " (or the storage around it)";
-    } else if (want.call == Call::kLeafScored && !expected.leafTerms.empty() &&
+    } else if (want.call == Hook::kLeafScored && !expected.leafTerms.empty() &&
                expected.leafTerms[leaves] != actual.leafTerms[leaves]) {
       differs = "the cell scores";
-    } else if (want.call == Call::kNodeDone && !expected.nodeScores.empty() &&
+    } else if (want.call == Hook::kNodeDone && !expected.nodeScores.empty() &&
                expected.nodeScores[nodes] != actual.nodeScores[nodes]) {
       differs = "the move scores";
     }
@@ -181,8 +181,8 @@ void ExpectSameCalls(const CallRecord& expected, const CallRecord& actual, int n
                     << "; differs in " << differs;
       return;
     }
-    leaves += want.call == Call::kLeafScored;
-    nodes += want.call == Call::kNodeDone;
+    leaves += want.call == Hook::kLeafScored;
+    nodes += want.call == Hook::kNodeDone;
   }
   EXPECT_EQ(actual.calls.size(), expected.calls.size()) << "calls made";
 }
