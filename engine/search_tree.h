@@ -336,6 +336,8 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, Choice& choice,
   return trial.value;
 }
 
+// Keeps the trial's value among the node's move scores, and takes the trial as the node's
+// choice when it competes and improves on it.
 template <typename Hooks, typename Board>
 void SearchTree<Hooks, Board>::Record(Node& node, Choice& choice, const Cell& cell,
                                       const Trial& trial) {
