@@ -68,8 +68,7 @@ void RecordingHooks::AddShown(const CallEntry& entry) {
 }
 
 int RecordingHooks::DepthSetting() {
-  const int answer =
-      script_.depthSetting(script_.settingByEvents ? progressCalls_ + otherCalls_ : depthCalls_);
+  const int answer = script_.depthSetting(script_.settingByEvents ? Events() : depthCalls_);
   ++depthCalls_;
   Add({Hook::kDepthSetting, answer});
   return answer;

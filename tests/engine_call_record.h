@@ -76,9 +76,11 @@ class RecordingHooks : public engine::SearchHooks {
   void NodeDone(char side, const engine::MoveScores& moveScores, bool cutOffSearch) override;
 
   // Whether the calls that show the search are made now.
-  bool Shows() const { return !script_.shows || script_.shows(progressCalls_ + otherCalls_); }
+  bool Shows() const { return !script_.shows || script_.shows(Events()); }
 
  private:
+  // The events so far: calls of ReportProgress and the other calls recorded.
+  std::int64_t Events() const { return progressCalls_ + otherCalls_; }
   void Add(const CallEntry& entry);
   // Add, for the calls that show the search, when it is shown.
   void AddShown(const CallEntry& entry);

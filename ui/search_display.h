@@ -18,8 +18,8 @@ class SearchDisplay final : public engine::SearchHooks {
 
   explicit SearchDisplay(TForm1& form) : form_(form) {}
 
-  // Follows the depth field and the check boxes from now on; the hooks run for every cell of
-  // every node, so they read copies that the controls' signals keep up to date.
+  // Follows the depth field and the check boxes from now on; the hooks run inside the
+  // search's loops, so they read copies that the controls' signals keep up to date.
   void FollowControls();
 
   // Before a search: no count of it is shown yet.
