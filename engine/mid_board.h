@@ -124,29 +124,40 @@ struct LanePairValues {
   LaneValues high;
 };
 
-inline Lanes Load(const LaneValues& values) {
+// The operations on lanes are forced inline: the search's node functions that use them are
+// large, and left to itself the compiler stops inlining them there, making every lane
+// operation a call.
+[[gnu::always_inline]] inline Lanes Load(const LaneValues& values) {
   return Lanes(values.data(), std::experimental::element_aligned);
 }
 
-inline LanePair Load(const LanePairValues& values) { return {Load(values.low), Load(values.high)}; }
+[[gnu::always_inline]] inline LanePair Load(const LanePairValues& values) {
+  return {Load(values.low), Load(values.high)};
+}
 
-inline LanePair Spread(MidBoard::Bits bits) { return {Lanes(bits.low), Lanes(bits.high)}; }
+[[gnu::always_inline]] inline LanePair Spread(MidBoard::Bits bits) {
+  return {Lanes(bits.low), Lanes(bits.high)};
+}
 
-inline LanePair operator&(const LanePair& a, const LanePair& b) {
+[[gnu::always_inline]] inline LanePair operator&(const LanePair& a, const LanePair& b) {
   return {a.low & b.low, a.high & b.high};
 }
-inline LanePair operator|(const LanePair& a, const LanePair& b) {
+[[gnu::always_inline]] inline LanePair operator|(const LanePair& a, const LanePair& b) {
   return {a.low | b.low, a.high | b.high};
 }
-inline LanePair operator~(const LanePair& a) { return {~a.low, ~a.high}; }
+[[gnu::always_inline]] inline LanePair operator~(const LanePair& a) { return {~a.low, ~a.high}; }
 
 // All bits set in the lanes where cells has any, no bit in the others.
-inline Lanes AllWhereAny(const Lanes& cells) { return -((cells | -cells) >> 63); }
-inline Lanes AllWhereAny(const LanePair& cells) { return AllWhereAny(cells.low | cells.high); }
+[[gnu::always_inline]] inline Lanes AllWhereAny(const Lanes& cells) {
+  return -((cells | -cells) >> 63);
+}
+[[gnu::always_inline]] inline Lanes AllWhereAny(const LanePair& cells) {
+  return AllWhereAny(cells.low | cells.high);
+}
 
 // Every cell moved by distance, less than a word, towards higher or lower bits.
 template <bool kRising>
-inline LanePair Shift(const LanePair& cells, const Lanes& distance) {
+[[gnu::always_inline]] inline LanePair Shift(const LanePair& cells, const Lanes& distance) {
   const Lanes across = Lanes(kWordBits) - distance;
   if constexpr (kRising) {
     return {cells.low << distance, (cells.high << distance) | (cells.low >> across)};
@@ -222,7 +233,7 @@ constexpr std::array<Rays, kSide * kSide> MakeRays() {
 
 inline constexpr std::array<Rays, kSide* kSide> kRays = MakeRays();
 
-inline MidBoard::Bits Union(const LanePair& lanes) {
+[[gnu::always_inline]] inline MidBoard::Bits Union(const LanePair& lanes) {
   return {std::experimental::reduce(lanes.low, std::bit_or<>()),
           std::experimental::reduce(lanes.high, std::bit_or<>())};
 }

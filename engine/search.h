@@ -59,9 +59,18 @@ class BasicSearcher : public SearchControl {
     return Run<WideBoard>(std::max(depth, 0), side, x, y, bounds);
   }
 
+  // Each search has a tree of its own kind, whose nodes test for a cut only in the cut-off
+  // search.
   template <typename Board>
   int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
-    using Tree = SearchTree<Hooks, Board>;
+    if (bounds) {
+      return RunTree<SearchTree<Hooks, Board, true>>(depth, side, x, y, *bounds);
+    }
+    return RunTree<SearchTree<Hooks, Board, false>>(depth, side, x, y, {});
+  }
+
+  template <typename Tree>
+  int RunTree(int depth, char side, int& x, int& y, typename Tree::Bounds bounds) {
     Tree tree(game_, hooks_, *this, Levels(Tree::LevelsFor(game_, depth)));
     return tree.Search(depth, side, x, y, bounds);
   }

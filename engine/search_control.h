@@ -10,7 +10,7 @@
 
 namespace engine {
 
-template <typename Hooks, typename Board>
+template <typename Hooks, typename Board, bool kCutOff>
 class SearchTree;
 
 class SearchControl {
@@ -35,7 +35,7 @@ class SearchControl {
   void ClearStop() { stopRequested_ = false; }
 
  private:
-  template <typename Hooks, typename Board>
+  template <typename Hooks, typename Board, bool kCutOff>
   friend class SearchTree;
 
   std::int64_t positionsSearched_ = 0;

@@ -133,9 +133,9 @@ constexpr bool DepthSettingSteady() {
   return false;
 }
 
-// NoHooks that nothing can override, promising to read nothing and follow no progress: a
-// search with them spends nothing on its hooks. Their depth setting names no node, so not
-// asking it changes nothing.
+// NoHooks that nothing can override, promising to read nothing, follow no progress and never
+// show the search: a search with them spends nothing on its hooks. Their depth setting names
+// no node, so not asking it changes nothing.
 class QuietHooks final : public NoHooks {
  public:
   static constexpr bool kReadsGame = false;
@@ -143,6 +143,7 @@ class QuietHooks final : public NoHooks {
   static constexpr bool kReadsMoveScores = false;
 
   QuietHooks() : NoHooks(-1) {}
+  static constexpr bool ShowsNow() { return false; }
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-template <typename Hooks, typename Board>
+template <typename Hooks, typename Board, bool kCutOff>
 class SearchTree {
  public:
   // levels: one grid of move scores for each level of the tree, all kUnscored, as many as
@@ -31,21 +31,26 @@ class SearchTree {
   // more than the empty cells allow.
   static int LevelsFor(const rules::GameState& game, int depth);
 
+  // Nothing, in place of what only some searches or hooks need.
+  struct Unused {};
+  // The bounds of a node: only the cut-off search has them.
+  using Bounds = std::conditional_t<kCutOff, CutOffBounds, Unused>;
+
   // One node: tries every legal move of side on the board in scan order, scores it as a leaf
   // or by a child node, and returns the best value with its move in x, y (kNoMove when none
-  // was chosen). bounds are empty in the full-width search.
-  int Search(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds);
+  // was chosen).
+  int Search(int depth, char side, int& x, int& y, Bounds bounds);
 
  private:
   using Cell = typename Board::Cell;
   using Flips = typename Board::Flips;
+  using Cells = typename Board::Cells;
 
   // Hooks that read the game at every call see each trial painted onto the byte board and
-  // taken off again; hooks that tell when they show the search see the board rebuilt just
-  // before the calls made then.
+  // taken off again; hooks that read it but tell when they show the search see the board
+  // rebuilt just before the calls made then.
   static constexpr bool kPaintsAlong = ReadsGame<Hooks>() && !ShowsOnDemand<Hooks>();
-  static_assert(ReadsGame<Hooks>() || !ShowsOnDemand<Hooks>(),
-                "hooks that never read the game cannot show it on demand");
+  static constexpr bool kRebuildsOnDemand = ReadsGame<Hooks>() && ShowsOnDemand<Hooks>();
 
   // The trial of a node while it is on the board.
   struct TrialOnBoard {
@@ -61,14 +66,11 @@ class SearchTree {
     int move;  // the storage index of the best move's cell, or kNoMove
   };
 
-  // Nothing, in place of what only some hooks need.
-  struct Unused {};
-
   // The storage of one node, on the stack of its own call, and the move scores of its level:
   // nothing is allocated.
   struct Node {
-    Node(const Node* parent, int level, int depth, char side, std::optional<CutOffBounds> bounds,
-         int score, int discs, MoveScores& moveScores)
+    Node(const Node* parent, int level, int depth, char side, Bounds bounds, int score, int discs,
+         MoveScores& moveScores)
         : parent(parent),
           level(level),
           depth(depth),
@@ -84,7 +86,7 @@ class SearchTree {
     const int depth;
     const char side;
     const Colour colour;
-    const std::optional<CutOffBounds> bounds;
+    [[no_unique_address]] const Bounds bounds;
     const int score;       // the evaluation of the node's position without its end term
     const int discs;       // on the node's position
     int asked = 0;         // cells of the scan whose depth setting was asked
@@ -92,7 +94,7 @@ class SearchTree {
     int progress = 0;      // cells reported to ReportProgress
     MoveScores& moveScores;
     // While a child searches, for hooks that show the search on demand.
-    [[no_unique_address]] std::conditional_t<ShowsOnDemand<Hooks>(), TrialOnBoard, Unused> trial;
+    [[no_unique_address]] std::conditional_t<kRebuildsOnDemand, TrialOnBoard, Unused> trial;
   };
 
   // The value of one trial move and whether it may become the node's best.
@@ -110,19 +112,37 @@ class SearchTree {
   [[gnu::always_inline]] inline bool Scan(Node& node, Choice& choice);
   // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
   [[gnu::always_inline]] inline bool AskCells(Node& node, int end);
+  [[gnu::always_inline]] inline bool NextMove(Colour colour, Cells& candidates, Cell& cell,
+                                              Flips& flips) const;
   [[gnu::always_inline]] inline bool CallsNoMoreHooks(const Node& node) const;
-  [[gnu::always_inline]] inline int TryQuietly(Node& node, Choice& choice, const Cell& cell,
-                                               const Flips& flips);
+  template <bool kKeepsScores>
+  [[gnu::always_inline]] inline void ScanQuietly(const Node& node, Choice& choice, Cell cell,
+                                                 Flips flips, Cells rest);
   template <bool kLeaves>
   [[gnu::always_inline]] inline std::optional<int> TryMove(Node& node, Choice& choice,
                                                            const Cell& cell, const Flips& flips);
   template <bool kLeaves>
   [[gnu::always_inline]] inline Trial ScoreTrial(Node& node, int best, const Cell& cell,
                                                  const Flips& flips);
-  [[gnu::always_inline]] inline void Record(Node& node, Choice& choice, const Cell& cell,
+  // Whether the trial's own value ends the node's scan, whether or not it competed for the
+  // best: only in the cut-off search.
+  static bool CutsOffAt(char side, const Bounds& bounds, int value) {
+    return kCutOff && CutsOff(side, value, CutBoundOf(bounds));
+  }
+  static int CutBoundOf(const Bounds& bounds) {
+    if constexpr (kCutOff) {
+      return bounds.cutBound;
+    } else {
+      return 0;
+    }
+  }
+  [[gnu::always_inline]] inline void Record(const Node& node, Choice& choice, const Cell& cell,
                                             const Trial& trial);
-  [[gnu::always_inline]] inline int TrialScore(const Node& node, const Cell& cell,
-                                               const Flips& flips) const;
+  // The evaluation of a trial position without its end term, from the node's and the gain of
+  // the trial's colour.
+  static int ScoreAfter(int score, Colour colour, int gain) {
+    return score + (colour == kBlackColour ? gain : -gain);
+  }
   [[gnu::always_inline]] inline int LeafValue(const Node& node, const Cell& cell,
                                               const Flips& flips, int score);
   [[gnu::always_inline]] inline Trial ScoreLeaf(const Node& node, const Cell& cell,
@@ -133,9 +153,7 @@ class SearchTree {
   void PaintTrials(const Node* node);
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
   // Whether the node's move scores are kept: for hooks that read them, and at the top.
-  static bool KeepsScores(const Node& node) {
-    return ReadsMoveScores<Hooks>() || node.level == 0;
-  }
+  static bool KeepsScores(const Node& node) { return ReadsMoveScores<Hooks>() || node.level == 0; }
   static void ClearScores(MoveScores& moveScores);
   bool Stopped() const { return control_.stopRequested_; }
 
@@ -150,9 +168,9 @@ class SearchTree {
   const int cellCount_;  // the game's CellCount, against which the end term counts discs
 };
 
-template <typename Hooks, typename Board>
-SearchTree<Hooks, Board>::SearchTree(rules::GameState& game, Hooks& hooks, SearchControl& control,
-                                     std::span<MoveScores> levels)
+template <typename Hooks, typename Board, bool kCutOff>
+SearchTree<Hooks, Board, kCutOff>::SearchTree(rules::GameState& game, Hooks& hooks,
+                                              SearchControl& control, std::span<MoveScores> levels)
     : game_(game),
       hooks_(hooks),
       control_(control),
@@ -164,17 +182,16 @@ SearchTree<Hooks, Board>::SearchTree(rules::GameState& game, Hooks& hooks, Searc
       cellCount_(game.cellCount) {}
 
 // Every level below the top fills one more cell.
-template <typename Hooks, typename Board>
-int SearchTree<Hooks, Board>::LevelsFor(const rules::GameState& game, int depth) {
+template <typename Hooks, typename Board, bool kCutOff>
+int SearchTree<Hooks, Board, kCutOff>::LevelsFor(const rules::GameState& game, int depth) {
   const Board board(game);
   const int empty =
       game.boardSize * game.boardSize - board.Discs(kBlackColour) - board.Discs(kWhiteColour);
   return std::max(0, std::min(depth, empty - 1)) + 1;
 }
 
-template <typename Hooks, typename Board>
-int SearchTree<Hooks, Board>::Search(int depth, char side, int& x, int& y,
-                                     std::optional<CutOffBounds> bounds) {
+template <typename Hooks, typename Board, bool kCutOff>
+int SearchTree<Hooks, Board, kCutOff>::Search(int depth, char side, int& x, int& y, Bounds bounds) {
   Node node(nullptr, 0, depth, side, bounds, board_.Score(),
             board_.Discs(kBlackColour) + board_.Discs(kWhiteColour), levels_[0]);
   const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchNode<false>(node);
@@ -185,13 +202,14 @@ int SearchTree<Hooks, Board>::Search(int depth, char side, int& x, int& y,
   return choice.best;
 }
 
-template <typename Hooks, typename Board>
+template <typename Hooks, typename Board, bool kCutOff>
 template <bool kLeaves>
-typename SearchTree<Hooks, Board>::Choice SearchTree<Hooks, Board>::SearchNode(Node& node) {
+typename SearchTree<Hooks, Board, kCutOff>::Choice SearchTree<Hooks, Board, kCutOff>::SearchNode(
+    Node& node) {
   Choice choice{InitialBest(node.side), kNoMove};
   const bool finished = Scan<kLeaves>(node, choice);
   if (finished && Shows(node)) {
-    hooks_.NodeDone(node.side, node.moveScores, node.bounds.has_value());
+    hooks_.NodeDone(node.side, node.moveScores, kCutOff);
   }
   if (node.level == 0) {
     control_.topMoveScores_ = node.moveScores;
@@ -204,66 +222,107 @@ typename SearchTree<Hooks, Board>::Choice SearchTree<Hooks, Board>::SearchNode(N
 
 // Tries the legal moves in scan order until the scan ends or a trial cuts it off. Returns
 // false when a stop was requested: the node then returns at once and calls no further hook.
-template <typename Hooks, typename Board>
+template <typename Hooks, typename Board, bool kCutOff>
 template <bool kLeaves>
-bool SearchTree<Hooks, Board>::Scan(Node& node, Choice& choice) {
+bool SearchTree<Hooks, Board, kCutOff>::Scan(Node& node, Choice& choice) {
   if (Stopped()) {
     return false;
   }
-  typename Board::Cells candidates = board_.Candidates(node.colour);
+  Cells candidates = board_.Candidates(node.colour);
   Cell cell;
-  bool quiet = false;  // the rest of the scan calls no hook
-  while (candidates.Next(cell)) {
-    const Flips flips = board_.FlipsOf(node.colour, cell);
-    if (flips.None()) {
-      continue;
+  Flips flips;
+  while (NextMove(node.colour, candidates, cell, flips)) {
+    if (!AskCells(node, cell.x * size_ + cell.y + 1)) {
+      return false;
     }
-    if (!quiet) {
-      if (!AskCells(node, cell.x * size_ + cell.y + 1)) {
-        return false;
+    if (kLeaves && CallsNoMoreHooks(node)) {
+      if (KeepsScores(node)) {
+        ScanQuietly<true>(node, choice, cell, flips, candidates);
+      } else {
+        ScanQuietly<false>(node, choice, cell, flips, candidates);
       }
-      quiet = kLeaves && CallsNoMoreHooks(node);
+      return true;
     }
-    const std::optional<int> value =
-        quiet ? TryQuietly(node, choice, cell, flips) : TryMove<kLeaves>(node, choice, cell, flips);
+    const std::optional<int> value = TryMove<kLeaves>(node, choice, cell, flips);
     if (!value) {
       return false;
     }
-    // The trial's own value is compared, whether or not it competed for the best.
-    if (node.bounds && CutsOff(node.side, *value, node.bounds->cutBound)) {
+    if (CutsOffAt(node.side, node.bounds, *value)) {
       return true;
     }
   }
-  return quiet || AskCells(node, cells_);
+  return AskCells(node, cells_);
 }
 
-// Whether the rest of a scan whose trials are all leaves calls no hook, for hooks that show
-// the search on demand: they show nothing, and the depth setting is settled on another depth
-// than the node's or not followed. Neither can change while no hook is called.
-template <typename Hooks, typename Board>
-bool SearchTree<Hooks, Board>::CallsNoMoreHooks(const Node& node) const {
+// The next legal move among the candidates, with what it turns; false when none is left.
+template <typename Hooks, typename Board, bool kCutOff>
+bool SearchTree<Hooks, Board, kCutOff>::NextMove(Colour colour, Cells& candidates, Cell& cell,
+                                                 Flips& flips) const {
+  while (candidates.Next(cell)) {
+    flips = board_.FlipsOf(colour, cell);
+    if (!flips.None()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the rest of a scan whose trials are all leaves calls no hook: the hooks show
+// nothing, and the depth setting is settled on another depth than the node's or not followed.
+// Neither can change while no hook is called. Trials that fill the board are left to the scan
+// that calls hooks, since their end term counts the discs on the board.
+template <typename Hooks, typename Board, bool kCutOff>
+bool SearchTree<Hooks, Board, kCutOff>::CallsNoMoreHooks(const Node& node) const {
   if constexpr (ShowsOnDemand<Hooks>()) {
-    return (!FollowsProgress<Hooks>() || node.settled) && !hooks_.ShowsNow();
+    return (!FollowsProgress<Hooks>() || node.settled) && node.discs + 1 != cellCount_ &&
+           !hooks_.ShowsNow();
   } else {
     return false;
   }
 }
 
-// A leaf's trial that calls no hook; the byte board is not touched.
-template <typename Hooks, typename Board>
-int SearchTree<Hooks, Board>::TryQuietly(Node& node, Choice& choice, const Cell& cell,
-                                         const Flips& flips) {
-  const Trial trial{LeafValue(node, cell, flips, TrialScore(node, cell, flips)), true};
-  ++control_.positionsSearched_;
-  Record(node, choice, cell, trial);
-  return trial.value;
+// The rest of a scan of leaves that calls no hook, from cell, whose move turns flips. It
+// writes nothing but its locals and the node's move scores until it ends, so that the
+// compiler can keep the board and the node in registers throughout. The values are taken
+// from the point of view of the side to move, which then always seeks the highest and is cut
+// off below its bound: negating a value turns white's comparisons into black's, strictness
+// and all.
+template <typename Hooks, typename Board, bool kCutOff>
+template <bool kKeepsScores>
+void SearchTree<Hooks, Board, kCutOff>::ScanQuietly(const Node& node, Choice& choice, Cell cell,
+                                                    Flips flips, Cells rest) {
+  const Colour colour = node.colour;
+  const int sign = colour == kBlackColour ? 1 : -1;
+  const int ownScore = sign * node.score;
+  const int ownCutBound = kCutOff ? sign * CutBoundOf(node.bounds) : 0;
+  MoveScores& moveScores = node.moveScores;
+  int ownBest = sign * choice.best;
+  int move = choice.move;
+  std::int64_t leaves = 0;
+  do {
+    const int ownValue = ownScore + board_.Gain(cell, flips);
+    const int index = rules::CellIndex(cell.x, cell.y);
+    ++leaves;
+    if constexpr (kKeepsScores) {
+      moveScores[index] = sign * ownValue;
+    }
+    // As in Record, by masks instead of a jump.
+    const int better = -static_cast<int>(ownValue > ownBest);
+    ownBest ^= (ownBest ^ ownValue) & better;
+    move ^= (move ^ index) & better;
+    if (kCutOff && ownValue < ownCutBound) {
+      break;
+    }
+  } while (NextMove(colour, rest, cell, flips));
+  choice = {sign * ownBest, move};
+  control_.positionsSearched_ += leaves;
 }
 
 // Asks the depth setting for the cells of the scan before end that were not asked yet, as
 // the scan passes each of them, legal or not; a node whose depth is the answer reports its
 // progress. Returns false when a stop was requested.
-template <typename Hooks, typename Board>
-bool SearchTree<Hooks, Board>::AskCells(Node& node, int end) {
+template <typename Hooks, typename Board, bool kCutOff>
+bool SearchTree<Hooks, Board, kCutOff>::AskCells(Node& node, int end) {
   if constexpr (FollowsProgress<Hooks>()) {
     if (DepthSettingSteady<Hooks>() && node.settled) {
       node.asked = end;
@@ -297,10 +356,11 @@ bool SearchTree<Hooks, Board>::AskCells(Node& node, int end) {
 // Plays the node's side on cell, scores the result, records it and takes the move back.
 // Returns the trial's value, or nothing when a stop was requested meanwhile; the board is
 // restored either way.
-template <typename Hooks, typename Board>
+template <typename Hooks, typename Board, bool kCutOff>
 template <bool kLeaves>
-std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, Choice& choice, const Cell& cell,
-                                                     const Flips& flips) {
+std::optional<int> SearchTree<Hooks, Board, kCutOff>::TryMove(Node& node, Choice& choice,
+                                                              const Cell& cell,
+                                                              const Flips& flips) {
   // Hooks are called from here on, by this trial or by the nodes below it.
   if constexpr (DepthSettingSteady<Hooks>()) {
     node.settled = false;
@@ -338,9 +398,9 @@ std::optional<int> SearchTree<Hooks, Board>::TryMove(Node& node, Choice& choice,
 
 // Keeps the trial's value among the node's move scores, and takes the trial as the node's
 // choice when it competes and improves on it.
-template <typename Hooks, typename Board>
-void SearchTree<Hooks, Board>::Record(Node& node, Choice& choice, const Cell& cell,
-                                      const Trial& trial) {
+template <typename Hooks, typename Board, bool kCutOff>
+void SearchTree<Hooks, Board, kCutOff>::Record(const Node& node, Choice& choice, const Cell& cell,
+                                               const Trial& trial) {
   const int index = rules::CellIndex(cell.x, cell.y);
   if (KeepsScores(node)) {
     node.moveScores[index] = trial.value;
@@ -353,41 +413,32 @@ void SearchTree<Hooks, Board>::Record(Node& node, Choice& choice, const Cell& ce
   choice.move ^= (choice.move ^ index) & better;
 }
 
-// The evaluation of the trial position without its end term.
-template <typename Hooks, typename Board>
-int SearchTree<Hooks, Board>::TrialScore(const Node& node, const Cell& cell,
-                                         const Flips& flips) const {
-  const int gain = board_.Gain(cell, flips);
-  return node.score + (node.colour == kBlackColour ? gain : -gain);
-}
-
 // The trial is a leaf at depth 0 and when it fills the board. Otherwise the other side
 // answers one level deeper; best is the node's best so far. A child that chose no move gives
 // its initial best, which is recorded but never taken as the best: the search lets no side
 // pass.
-template <typename Hooks, typename Board>
+template <typename Hooks, typename Board, bool kCutOff>
 template <bool kLeaves>
-typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(Node& node, int best,
-                                                                              const Cell& cell,
-                                                                              const Flips& flips) {
-  const int score = TrialScore(node, cell, flips);
+typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutOff>::ScoreTrial(
+    Node& node, int best, const Cell& cell, const Flips& flips) {
+  const int score = ScoreAfter(node.score, node.colour, board_.Gain(cell, flips));
   if (kLeaves || node.discs + 1 == cells_) {
     return ScoreLeaf(node, cell, flips, score);
   }
   // The child compares its trials with this node's passBound, the best of the node two
   // levels up, and hands this node's best on to its own children.
-  std::optional<CutOffBounds> childBounds;
-  if (node.bounds) {
-    childBounds = CutOffBounds{node.bounds->passBound, best};
+  Bounds childBounds{};
+  if constexpr (kCutOff) {
+    childBounds = {node.bounds.passBound, best};
   }
   board_.Toggle(node.colour, cell, flips);
-  if constexpr (ShowsOnDemand<Hooks>()) {
+  if constexpr (kRebuildsOnDemand) {
     node.trial = {true, cell, flips};
   }
   Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
              node.discs + 1, levels_[node.level + 1]);
   const Choice answer = child.depth == 0 ? SearchNode<true>(child) : SearchNode<false>(child);
-  if constexpr (ShowsOnDemand<Hooks>()) {
+  if constexpr (kRebuildsOnDemand) {
     node.trial = {};
   }
   board_.Toggle(node.colour, cell, flips);
@@ -395,20 +446,18 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreTrial(No
 }
 
 // The value of the trial as a leaf, from its score without the end term.
-template <typename Hooks, typename Board>
-int SearchTree<Hooks, Board>::LeafValue(const Node& node, const Cell& cell, const Flips& flips,
-                                        int score) {
+template <typename Hooks, typename Board, bool kCutOff>
+int SearchTree<Hooks, Board, kCutOff>::LeafValue(const Node& node, const Cell& cell,
+                                                 const Flips& flips, int score) {
   if (node.discs + 1 == cellCount_) {
     return score + EndTerm(node.colour, cell, flips);
   }
   return score;
 }
 
-template <typename Hooks, typename Board>
-typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreLeaf(const Node& node,
-                                                                             const Cell& cell,
-                                                                             const Flips& flips,
-                                                                             int score) {
+template <typename Hooks, typename Board, bool kCutOff>
+typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutOff>::ScoreLeaf(
+    const Node& node, const Cell& cell, const Flips& flips, int score) {
   const int value = LeafValue(node, cell, flips, score);
   ++control_.positionsSearched_;
   if (Shows(node, {true, cell, flips})) {
@@ -422,8 +471,9 @@ typename SearchTree<Hooks, Board>::Trial SearchTree<Hooks, Board>::ScoreLeaf(con
 }
 
 // The end term of the full board that the trial leaves. Only such a rare trial counts discs.
-template <typename Hooks, typename Board>
-int SearchTree<Hooks, Board>::EndTerm(Colour colour, const Cell& cell, const Flips& flips) {
+template <typename Hooks, typename Board, bool kCutOff>
+int SearchTree<Hooks, Board, kCutOff>::EndTerm(Colour colour, const Cell& cell,
+                                               const Flips& flips) {
   board_.Toggle(colour, cell, flips);
   const int black = board_.Discs(kBlackColour);
   const int white = board_.Discs(kWhiteColour);
@@ -437,20 +487,22 @@ int SearchTree<Hooks, Board>::EndTerm(Colour colour, const Cell& cell, const Fli
 // Whether to make the next call of TrialPlaced, LeafScored, TrialUndone or NodeDone: always,
 // unless the hooks tell when they show the search. Before a call to hooks that show it on
 // demand, the byte board is rebuilt; trial is the node's own trial when it is on the board.
-template <typename Hooks, typename Board>
-bool SearchTree<Hooks, Board>::Shows(const Node& node, const TrialOnBoard& trial) {
+template <typename Hooks, typename Board, bool kCutOff>
+bool SearchTree<Hooks, Board, kCutOff>::Shows(const Node& node, const TrialOnBoard& trial) {
   if constexpr (ShowsOnDemand<Hooks>()) {
     if (!hooks_.ShowsNow()) {
       return false;
     }
-    RebuildGame(node, trial);
+    if constexpr (kRebuildsOnDemand) {
+      RebuildGame(node, trial);
+    }
   }
   return true;
 }
 
 // The board as the search found it, with the trials of the node's ancestors and its own.
-template <typename Hooks, typename Board>
-void SearchTree<Hooks, Board>::RebuildGame(const Node& node, const TrialOnBoard& trial) {
+template <typename Hooks, typename Board, bool kCutOff>
+void SearchTree<Hooks, Board, kCutOff>::RebuildGame(const Node& node, const TrialOnBoard& trial) {
   game_.board = searchedBoard_;
   PaintTrials(node.parent);
   if (trial.on) {
@@ -459,8 +511,8 @@ void SearchTree<Hooks, Board>::RebuildGame(const Node& node, const TrialOnBoard&
 }
 
 // Root first, since a trial may turn a disc that its ancestor's trial placed or turned.
-template <typename Hooks, typename Board>
-void SearchTree<Hooks, Board>::PaintTrials(const Node* node) {
+template <typename Hooks, typename Board, bool kCutOff>
+void SearchTree<Hooks, Board, kCutOff>::PaintTrials(const Node* node) {
   if (node == nullptr) {
     return;
   }
@@ -472,9 +524,9 @@ void SearchTree<Hooks, Board>::PaintTrials(const Node* node) {
 
 // Writes the trial onto the byte board, or takes it off; the bytes outside the trial's cells
 // are never touched.
-template <typename Hooks, typename Board>
-void SearchTree<Hooks, Board>::PaintTrial(const Cell& cell, const Flips& flips, char placed,
-                                          char turned) {
+template <typename Hooks, typename Board, bool kCutOff>
+void SearchTree<Hooks, Board, kCutOff>::PaintTrial(const Cell& cell, const Flips& flips,
+                                                   char placed, char turned) {
   game_.board[rules::CellIndex(cell.x, cell.y)] = placed;
   board_.ForEachFlipped(cell, flips,
                         [&](int x, int y) { game_.board[rules::CellIndex(x, y)] = turned; });
@@ -482,8 +534,8 @@ void SearchTree<Hooks, Board>::PaintTrial(const Cell& cell, const Flips& flips, 
 
 // The storage from the first cell of the largest board of its kind to its last, in whole
 // blocks: the cells outside the board in play are never scored.
-template <typename Hooks, typename Board>
-void SearchTree<Hooks, Board>::ClearScores(MoveScores& moveScores) {
+template <typename Hooks, typename Board, bool kCutOff>
+void SearchTree<Hooks, Board, kCutOff>::ClearScores(MoveScores& moveScores) {
   using Block = std::experimental::fixed_size_simd<int, 8>;
   constexpr int kLast = rules::CellIndex(Board::kMaxSize - 1, Board::kMaxSize - 1);
   static_assert(rules::kStorageCells % Block::size() == 0);

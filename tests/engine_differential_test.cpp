@@ -3,8 +3,8 @@
 // searches, both sides and depths 0 to 4, the two must make the same hook calls in the same
 // order with the same arguments, show the same board and cell scores at every call, and
 // return the same. The engine runs with hooks that read everything, with hooks that promise
-// to read nothing, and with hooks that read the game now and then, as the window's do, so
-// that each of its ways is held to the first.
+// to read nothing, with hooks that read the game now and then, as the window's do, and with
+// the search tool's, which do nothing, so that each of its ways is held to the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +103,16 @@ void RecordEngine(const SearchCase& c, CallRecord& record) {
   record.topScores = searcher.TopMoveScores();
 }
 
+// The search with the hooks of the search tool, which show nothing and never stop it: what it
+// returns.
+void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
+  rules::GameState game = c.start;
+  engine::QuietHooks hooks;
+  engine::BasicSearcher<engine::QuietHooks> searcher(game, hooks);
+  Search(searcher, c, game, record);
+  record.topScores = searcher.TopMoveScores();
+}
+
 // What hooks that read nothing and follow no progress are shown of a record.
 void MakeBlind(CallRecord& record) {
   std::erase_if(record.calls, [](const CallEntry& entry) {
@@ -187,8 +197,8 @@ void ExpectSameCalls(const CallRecord& expected, const CallRecord& actual, int n
   EXPECT_EQ(actual.calls.size(), expected.calls.size()) << "calls made";
 }
 
-void ExpectSameRecord(const CallRecord& expected, const CallRecord& actual, int n) {
-  ExpectSameCalls(expected, actual, n);
+// What the search returned and left behind.
+void ExpectSameResult(const CallRecord& expected, const CallRecord& actual) {
   EXPECT_EQ(actual.value, expected.value);
   EXPECT_EQ(std::pair(actual.x, actual.y), std::pair(expected.x, expected.y));
   EXPECT_EQ(actual.leaves, expected.leaves);
@@ -199,6 +209,11 @@ void ExpectSameRecord(const CallRecord& expected, const CallRecord& actual, int 
   }
 }
 
+void ExpectSameRecord(const CallRecord& expected, const CallRecord& actual, int n) {
+  ExpectSameCalls(expected, actual, n);
+  ExpectSameResult(expected, actual);
+}
+
 void ExpectAgreement(const SearchCase& c, Records& records) {
   SCOPED_TRACE(CaseName(c));
   RecordOracle(c, records.oracle);
@@ -207,6 +222,11 @@ void ExpectAgreement(const SearchCase& c, Records& records) {
     SCOPED_TRACE("hooks that read the game");
     RecordEngine<RecordingHooks>(c, records.engine);
     ExpectSameRecord(records.oracle, records.engine, c.start.boardSize);
+  }
+  if (!records.oracle.stopped) {
+    SCOPED_TRACE("the search tool's hooks");
+    RecordQuietEngine(c, records.engine);
+    ExpectSameResult(records.oracle, records.engine);
   }
   {
     SCOPED_TRACE("hooks that read nothing");
