@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <experimental/simd>
 #include <optional>
 #include <span>
@@ -60,10 +61,12 @@ class SearchTree {
   };
 
   // A node's best value so far and its move. It is kept apart from the node, in the node's
-  // own call, where the compiler can hold it in registers.
+  // own call, where the compiler can hold it in registers. The move takes a whole register
+  // of its own: packed with the best into one, it was read back from memory as a word wider
+  // than the one written, which the processor cannot forward.
   struct Choice {
     int best;
-    int move;  // the storage index of the best move's cell, or kNoMove
+    std::ptrdiff_t move;  // the storage index of the best move's cell, or kNoMove
   };
 
   // The storage of one node, on the stack of its own call, and the move scores of its level:
@@ -105,9 +108,13 @@ class SearchTree {
 
   // kLeaves: the node's depth is 0, so that every trial is a leaf. Such a node has a search
   // of its own, without the recursion, that the compiler can keep tight: most trials are
-  // its. The parent, whose children all have the same depth, chooses.
+  // its. The parent, whose children all have the same depth, chooses. Most nodes are such,
+  // and most of them end after a leaf or two, so they are searched inline in their parent's
+  // loop: a call would cost them about as much as their leaves. The other nodes are
+  // searched by SearchSubtree, which recurses.
   template <bool kLeaves>
-  Choice SearchNode(Node& node);
+  [[gnu::always_inline]] inline Choice SearchNode(Node& node);
+  Choice SearchSubtree(Node& node) { return SearchNode<false>(node); }
   template <bool kLeaves>
   [[gnu::always_inline]] inline bool Scan(Node& node, Choice& choice);
   // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
@@ -194,9 +201,10 @@ template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::Search(int depth, char side, int& x, int& y, Bounds bounds) {
   Node node(nullptr, 0, depth, side, bounds, board_.Score(),
             board_.Discs(kBlackColour) + board_.Discs(kWhiteColour), levels_[0]);
-  const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchNode<false>(node);
-  x = choice.move == kNoMove ? kNoMove : choice.move / rules::kMaxBoardSize;
-  y = choice.move == kNoMove ? kNoMove : choice.move % rules::kMaxBoardSize;
+  const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchSubtree(node);
+  const int move = static_cast<int>(choice.move);
+  x = move == kNoMove ? kNoMove : move / rules::kMaxBoardSize;
+  y = move == kNoMove ? kNoMove : move % rules::kMaxBoardSize;
   // Whatever the hooks read, and however the search ended, the board is as it was found.
   game_.board = searchedBoard_;
   return choice.best;
@@ -297,7 +305,7 @@ void SearchTree<Hooks, Board, kCutOff>::ScanQuietly(const Node& node, Choice& ch
   const int ownCutBound = kCutOff ? sign * CutBoundOf(node.bounds) : 0;
   MoveScores& moveScores = node.moveScores;
   int ownBest = sign * choice.best;
-  int move = choice.move;
+  std::ptrdiff_t move = choice.move;
   std::int64_t leaves = 0;
   do {
     const int ownValue = ownScore + board_.Gain(cell, flips);
@@ -437,7 +445,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
   }
   Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
              node.discs + 1, levels_[node.level + 1]);
-  const Choice answer = child.depth == 0 ? SearchNode<true>(child) : SearchNode<false>(child);
+  const Choice answer = child.depth == 0 ? SearchNode<true>(child) : SearchSubtree(child);
   if constexpr (kRebuildsOnDemand) {
     node.trial = {};
   }
