@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/colour.h"
+#include "engine/inlining.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -53,9 +54,9 @@ class MidBoard {
   explicit MidBoard(const rules::GameState& game);
 
   // The legal moves of colour.
-  [[gnu::always_inline]] Cells Candidates(Colour colour) const;
+  REVERSI_INLINE Cells Candidates(Colour colour) const;
   // What a disc of colour on the empty cell turns; nothing when the move is not legal.
-  [[gnu::always_inline]] Flips FlipsOf(Colour colour, const Cell& cell) const;
+  REVERSI_INLINE Flips FlipsOf(Colour colour, const Cell& cell) const;
   // Puts the move on the board or takes it back: both are the same exclusive or.
   void Toggle(Colour colour, const Cell& cell, const Flips& flips);
 
@@ -124,40 +125,35 @@ struct LanePairValues {
   LaneValues high;
 };
 
-// The operations on lanes are forced inline: the search's node functions that use them are
-// large, and left to itself the compiler stops inlining them there, making every lane
-// operation a call.
-[[gnu::always_inline]] inline Lanes Load(const LaneValues& values) {
+// The operations on lanes are forced inline (see REVERSI_INLINE): the search's node functions
+// that use them are large, and left to itself the compiler stops inlining them there.
+REVERSI_INLINE Lanes Load(const LaneValues& values) {
   return Lanes(values.data(), std::experimental::element_aligned);
 }
 
-[[gnu::always_inline]] inline LanePair Load(const LanePairValues& values) {
+REVERSI_INLINE LanePair Load(const LanePairValues& values) {
   return {Load(values.low), Load(values.high)};
 }
 
-[[gnu::always_inline]] inline LanePair Spread(MidBoard::Bits bits) {
-  return {Lanes(bits.low), Lanes(bits.high)};
-}
+REVERSI_INLINE LanePair Spread(MidBoard::Bits bits) { return {Lanes(bits.low), Lanes(bits.high)}; }
 
-[[gnu::always_inline]] inline LanePair operator&(const LanePair& a, const LanePair& b) {
+REVERSI_INLINE LanePair operator&(const LanePair& a, const LanePair& b) {
   return {a.low & b.low, a.high & b.high};
 }
-[[gnu::always_inline]] inline LanePair operator|(const LanePair& a, const LanePair& b) {
+REVERSI_INLINE LanePair operator|(const LanePair& a, const LanePair& b) {
   return {a.low | b.low, a.high | b.high};
 }
-[[gnu::always_inline]] inline LanePair operator~(const LanePair& a) { return {~a.low, ~a.high}; }
+REVERSI_INLINE LanePair operator~(const LanePair& a) { return {~a.low, ~a.high}; }
 
 // All bits set in the lanes where cells has any, no bit in the others.
-[[gnu::always_inline]] inline Lanes AllWhereAny(const Lanes& cells) {
-  return -((cells | -cells) >> 63);
-}
-[[gnu::always_inline]] inline Lanes AllWhereAny(const LanePair& cells) {
+REVERSI_INLINE Lanes AllWhereAny(const Lanes& cells) { return -((cells | -cells) >> 63); }
+REVERSI_INLINE Lanes AllWhereAny(const LanePair& cells) {
   return AllWhereAny(cells.low | cells.high);
 }
 
 // Every cell moved by distance, less than a word, towards higher or lower bits.
 template <bool kRising>
-[[gnu::always_inline]] inline LanePair Shift(const LanePair& cells, const Lanes& distance) {
+REVERSI_INLINE LanePair Shift(const LanePair& cells, const Lanes& distance) {
   const Lanes across = Lanes(kWordBits) - distance;
   if constexpr (kRising) {
     return {cells.low << distance, (cells.high << distance) | (cells.low >> across)};
@@ -233,14 +229,14 @@ constexpr std::array<Rays, kSide * kSide> MakeRays() {
 
 inline constexpr std::array<Rays, kSide* kSide> kRays = MakeRays();
 
-[[gnu::always_inline]] inline MidBoard::Bits Union(const LanePair& lanes) {
+REVERSI_INLINE MidBoard::Bits Union(const LanePair& lanes) {
   return {std::experimental::reduce(lanes.low, std::bit_or<>()),
           std::experimental::reduce(lanes.high, std::bit_or<>())};
 }
 
 // As on the small board, with a fourth doubling step, taken as two, for runs of up to nine.
 template <bool kRising>
-[[gnu::always_inline]] inline LanePair MovesIn(const LanePair& own, const LanePair& opponent) {
+REVERSI_INLINE LanePair MovesIn(const LanePair& own, const LanePair& opponent) {
   const Lanes step = Load(kGroup<kRising>.distances);
   const LanePair landings = Load(kGroup<kRising>.landings);
   LanePair through = opponent & landings;
@@ -258,8 +254,8 @@ template <bool kRising>
 // As on the small board. The lowest stop of a rising ray is in the low word when that has
 // one; the cells below it are the stop less one, with the borrow carried into the high word.
 template <bool kRising>
-[[gnu::always_inline]] inline LanePair TurnedIn(const LanePairValues& rayValues,
-                                                const LanePair& own, const LanePair& opponent) {
+REVERSI_INLINE LanePair TurnedIn(const LanePairValues& rayValues, const LanePair& own,
+                                 const LanePair& opponent) {
   const LanePair rays = Load(rayValues);
   const LanePair stops = rays & ~opponent;
   if constexpr (kRising) {

@@ -13,6 +13,7 @@
 
 #include "engine/colour.h"
 #include "engine/evaluate.h"
+#include "engine/inlining.h"
 #include "engine/node_rules.h"
 #include "engine/search_control.h"
 #include "engine/search_hooks.h"
@@ -113,24 +114,22 @@ class SearchTree {
   // loop: a call would cost them about as much as their leaves. The other nodes are
   // searched by SearchSubtree, which recurses.
   template <bool kLeaves>
-  [[gnu::always_inline]] inline Choice SearchNode(Node& node);
+  REVERSI_INLINE Choice SearchNode(Node& node);
   Choice SearchSubtree(Node& node) { return SearchNode<false>(node); }
   template <bool kLeaves>
-  [[gnu::always_inline]] inline bool Scan(Node& node, Choice& choice);
+  REVERSI_INLINE bool Scan(Node& node, Choice& choice);
   // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
-  [[gnu::always_inline]] inline bool AskCells(Node& node, int end);
-  [[gnu::always_inline]] inline bool NextMove(Colour colour, Cells& candidates, Cell& cell,
-                                              Flips& flips) const;
-  [[gnu::always_inline]] inline bool CallsNoMoreHooks(const Node& node) const;
+  REVERSI_INLINE bool AskCells(Node& node, int end);
+  REVERSI_INLINE bool NextMove(Colour colour, Cells& candidates, Cell& cell, Flips& flips) const;
+  REVERSI_INLINE bool CallsNoMoreHooks(const Node& node) const;
   template <bool kKeepsScores>
-  [[gnu::always_inline]] inline void ScanQuietly(const Node& node, Choice& choice, Cell cell,
-                                                 Flips flips, Cells rest);
+  REVERSI_INLINE void ScanQuietly(const Node& node, Choice& choice, Cell cell, Flips flips,
+                                  Cells rest);
   template <bool kLeaves>
-  [[gnu::always_inline]] inline std::optional<int> TryMove(Node& node, Choice& choice,
-                                                           const Cell& cell, const Flips& flips);
+  REVERSI_INLINE std::optional<int> TryMove(Node& node, Choice& choice, const Cell& cell,
+                                            const Flips& flips);
   template <bool kLeaves>
-  [[gnu::always_inline]] inline Trial ScoreTrial(Node& node, int best, const Cell& cell,
-                                                 const Flips& flips);
+  REVERSI_INLINE Trial ScoreTrial(Node& node, int best, const Cell& cell, const Flips& flips);
   // Whether the trial's own value ends the node's scan, whether or not it competed for the
   // best: only in the cut-off search.
   static bool CutsOffAt(char side, const Bounds& bounds, int value) {
@@ -143,19 +142,17 @@ class SearchTree {
       return 0;
     }
   }
-  [[gnu::always_inline]] inline void Record(const Node& node, Choice& choice, const Cell& cell,
-                                            const Trial& trial);
+  REVERSI_INLINE void Record(const Node& node, Choice& choice, const Cell& cell,
+                             const Trial& trial);
   // The evaluation of a trial position without its end term, from the node's and the gain of
   // the trial's colour.
   static int ScoreAfter(int score, Colour colour, int gain) {
     return score + (colour == kBlackColour ? gain : -gain);
   }
-  [[gnu::always_inline]] inline int LeafValue(const Node& node, const Cell& cell,
-                                              const Flips& flips, int score);
-  [[gnu::always_inline]] inline Trial ScoreLeaf(const Node& node, const Cell& cell,
-                                                const Flips& flips, int score);
+  REVERSI_INLINE int LeafValue(const Node& node, const Cell& cell, const Flips& flips, int score);
+  REVERSI_INLINE Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips, int score);
   int EndTerm(Colour colour, const Cell& cell, const Flips& flips);
-  [[gnu::always_inline]] inline bool Shows(const Node& node, const TrialOnBoard& trial = {});
+  REVERSI_INLINE bool Shows(const Node& node, const TrialOnBoard& trial = {});
   [[gnu::noinline]] void RebuildGame(const Node& node, const TrialOnBoard& trial);
   void PaintTrials(const Node* node);
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/colour.h"
+#include "engine/inlining.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -48,9 +49,9 @@ class SmallBoard {
   explicit SmallBoard(const rules::GameState& game);
 
   // The legal moves of colour.
-  [[gnu::always_inline]] Cells Candidates(Colour colour) const;
+  REVERSI_INLINE Cells Candidates(Colour colour) const;
   // What a disc of colour on the empty cell turns; nothing when the move is not legal.
-  [[gnu::always_inline]] Flips FlipsOf(Colour colour, const Cell& cell) const;
+  REVERSI_INLINE Flips FlipsOf(Colour colour, const Cell& cell) const;
   // Puts the move on the board or takes it back: both are the same exclusive or.
   void Toggle(Colour colour, const Cell& cell, const Flips& flips);
 
@@ -172,7 +173,7 @@ inline Bits Union(const Lanes& lanes) { return std::experimental::reduce(lanes, 
 // run, in the directions of the group. The run is followed by doubling steps, so that three
 // of them cover a run of up to seven discs.
 template <bool kRising>
-[[gnu::always_inline]] inline Lanes MovesIn(Bits own, Bits opponent) {
+REVERSI_INLINE Lanes MovesIn(Bits own, Bits opponent) {
   const Lanes step = Load(kGroup<kRising>.distances);
   const Lanes landings = Load(kGroup<kRising>.landings);
   Lanes through = Lanes(opponent) & landings;
@@ -197,8 +198,8 @@ inline Lanes WhereClosed(Lanes turned, const Lanes& first, const Lanes& own) {
 // falling ray it is the highest, the one stop that no stop lies above: the stops are smeared
 // down the ray by doubling steps, and what leaves the ray never comes back onto it.
 template <bool kRising>
-[[gnu::always_inline]] inline Lanes TurnedIn(const LaneValues& rayValues, const Lanes& own,
-                                             const Lanes& notOpponent) {
+REVERSI_INLINE Lanes TurnedIn(const LaneValues& rayValues, const Lanes& own,
+                              const Lanes& notOpponent) {
   const Lanes rays = Load(rayValues);
   const Lanes stops = rays & notOpponent;
   if constexpr (kRising) {
