@@ -142,6 +142,14 @@ class SearchTree {
       return 0;
     }
   }
+  // Takes value and its move as the best when better. Whether a trial beats the best so far
+  // is as hard to foresee as the values themselves, so by masks instead of a jump.
+  static void TakeWhen(bool better, int value, std::ptrdiff_t index, int& best,
+                       std::ptrdiff_t& move) {
+    const int mask = -static_cast<int>(better);
+    best ^= (best ^ value) & mask;
+    move ^= (move ^ index) & mask;
+  }
   REVERSI_INLINE void Record(const Node& node, Choice& choice, const Cell& cell,
                              const Trial& trial);
   // The evaluation of a trial position without its end term, from the node's and the gain of
@@ -311,10 +319,7 @@ void SearchTree<Hooks, Board, kCutOff>::ScanQuietly(const Node& node, Choice& ch
     if constexpr (kKeepsScores) {
       moveScores[index] = sign * ownValue;
     }
-    // As in Record, by masks instead of a jump.
-    const int better = -static_cast<int>(ownValue > ownBest);
-    ownBest ^= (ownBest ^ ownValue) & better;
-    move ^= (move ^ index) & better;
+    TakeWhen(ownValue > ownBest, ownValue, index, ownBest, move);
     if (kCutOff && ownValue < ownCutBound) {
       break;
     }
@@ -410,12 +415,8 @@ void SearchTree<Hooks, Board, kCutOff>::Record(const Node& node, Choice& choice,
   if (KeepsScores(node)) {
     node.moveScores[index] = trial.value;
   }
-  // Whether a trial beats the best so far is as hard to foresee as the values themselves, so
-  // the best is taken over by masks instead of a jump.
-  const int better =
-      -static_cast<int>(trial.competes & Improves(node.side, trial.value, choice.best));
-  choice.best ^= (choice.best ^ trial.value) & better;
-  choice.move ^= (choice.move ^ index) & better;
+  TakeWhen(trial.competes & Improves(node.side, trial.value, choice.best), trial.value, index,
+           choice.best, choice.move);
 }
 
 // The trial is a leaf at depth 0 and when it fills the board. Otherwise the other side
