@@ -110,8 +110,8 @@ constexpr bool FollowsProgress() {
 // Two more promises a final hooks class may make, in its own members:
 //   bool ShowsNow() const, asked before each call of TrialPlaced, LeafScored, TrialUndone and
 //     NodeDone: while it answers false those calls have no effect, so the search leaves them
-//     out, and it brings the board and the cell scores to the position of the moment only
-//     for the calls it makes;
+//     out, and for hooks that read the game it brings the board and the cell scores to the
+//     position of the moment only for the calls it makes;
 //   kDepthSettingSteady = true: the answer of DepthSetting changes only when the hooks handle
 //     the window's events, and nothing else a call of it does must happen at that call: the
 //     hooks may handle events then or at a later call. So once the answer names another depth
