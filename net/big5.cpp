@@ -43,9 +43,7 @@ class Utf8ToBig5Converter {
   iconv_t descriptor_;
 };
 
-bool IsContinuationByte(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
+bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The bytes of the UTF-8 sequence at the front of text: its lead byte and the continuation
 // bytes that follow it, up to as many as the lead byte announces.

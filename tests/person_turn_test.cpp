@@ -10,7 +10,9 @@ class PersonTurn : public WindowTest {
   // move again.
   void ExpectTheComputerAnsweredForWhite() {
     int white = 0;
-    for (const char c : Position()) white += c == 'W';
+    for (const char c : Position()) {
+      white += c == 'W';
+    }
     EXPECT_GE(white, 3);
     EXPECT_EQ(Selector(), "黑");
     EXPECT_EQ(Caption(), "黑下");
