@@ -70,6 +70,13 @@ class SearchTree {
     std::ptrdiff_t move;  // the storage index of the best move's cell, or kNoMove
   };
 
+  // How far a node's scan has asked the depth setting and reported its progress.
+  struct ScanProgress {
+    int asked = 0;         // cells of the scan whose depth setting was asked
+    bool settled = false;  // the last answer named another depth, and no hook ran since
+    int progress = 0;      // cells reported to ReportProgress
+  };
+
   // The storage of one node, on the stack of its own call, and the move scores of its level:
   // nothing is allocated.
   struct Node {
@@ -91,11 +98,9 @@ class SearchTree {
     const char side;
     const Colour colour;
     [[no_unique_address]] const Bounds bounds;
-    const int score;       // the evaluation of the node's position without its end term
-    const int discs;       // on the node's position
-    int asked = 0;         // cells of the scan whose depth setting was asked
-    bool settled = false;  // the last answer named another depth, and no hook ran since
-    int progress = 0;      // cells reported to ReportProgress
+    const int score;  // the evaluation of the node's position without its end term
+    const int discs;  // on the node's position
+    [[no_unique_address]] std::conditional_t<FollowsProgress<Hooks>(), ScanProgress, Unused> scan;
     MoveScores& moveScores;
     // While a child searches, for hooks that show the search on demand.
     [[no_unique_address]] std::conditional_t<kRebuildsOnDemand, TrialOnBoard, Unused> trial;
@@ -122,6 +127,14 @@ class SearchTree {
   REVERSI_INLINE bool AskCells(Node& node, int end);
   REVERSI_INLINE bool NextMove(Colour colour, Cells& candidates, Cell& cell, Flips& flips) const;
   REVERSI_INLINE bool CallsNoMoreHooks(const Node& node) const;
+  // Whether the depth setting needs no asking for the rest of the node's scan.
+  static bool SettledOrUnasked(const Node& node) {
+    if constexpr (FollowsProgress<Hooks>()) {
+      return node.scan.settled;
+    } else {
+      return true;
+    }
+  }
   template <bool kKeepsScores>
   REVERSI_INLINE void ScanQuietly(const Node& node, Choice& choice, Cell cell, Flips flips,
                                   Cells rest);
@@ -287,8 +300,7 @@ bool SearchTree<Hooks, Board, kCutOff>::NextMove(Colour colour, Cells& candidate
 template <typename Hooks, typename Board, bool kCutOff>
 bool SearchTree<Hooks, Board, kCutOff>::CallsNoMoreHooks(const Node& node) const {
   if constexpr (ShowsOnDemand<Hooks>()) {
-    return (!FollowsProgress<Hooks>() || node.settled) && node.discs + 1 != cellCount_ &&
-           !hooks_.ShowsNow();
+    return SettledOrUnasked(node) && node.discs + 1 != cellCount_ && !hooks_.ShowsNow();
   } else {
     return false;
   }
@@ -334,27 +346,27 @@ void SearchTree<Hooks, Board, kCutOff>::ScanQuietly(const Node& node, Choice& ch
 template <typename Hooks, typename Board, bool kCutOff>
 bool SearchTree<Hooks, Board, kCutOff>::AskCells(Node& node, int end) {
   if constexpr (FollowsProgress<Hooks>()) {
-    if (DepthSettingSteady<Hooks>() && node.settled) {
-      node.asked = end;
+    if (DepthSettingSteady<Hooks>() && node.scan.settled) {
+      node.scan.asked = end;
       return true;
     }
-    for (; node.asked < end; ++node.asked) {
+    for (; node.scan.asked < end; ++node.scan.asked) {
       if (Stopped()) {
         return false;
       }
       const bool watched = hooks_.DepthSetting() == node.depth;
       // A stop requested while the depth is asked reports nothing more.
       if (watched && !Stopped()) {
-        ++node.progress;
-        hooks_.ReportProgress(node.progress, cells_);
+        ++node.scan.progress;
+        hooks_.ReportProgress(node.scan.progress, cells_);
       }
       if (Stopped()) {
         return false;
       }
       if constexpr (DepthSettingSteady<Hooks>()) {
         if (!watched) {
-          node.asked = end;
-          node.settled = true;
+          node.scan.asked = end;
+          node.scan.settled = true;
           break;
         }
       }
@@ -372,8 +384,8 @@ std::optional<int> SearchTree<Hooks, Board, kCutOff>::TryMove(Node& node, Choice
                                                               const Cell& cell,
                                                               const Flips& flips) {
   // Hooks are called from here on, by this trial or by the nodes below it.
-  if constexpr (DepthSettingSteady<Hooks>()) {
-    node.settled = false;
+  if constexpr (FollowsProgress<Hooks>() && DepthSettingSteady<Hooks>()) {
+    node.scan.settled = false;
   }
   const char opponent = rules::Opponent(node.side);
   if constexpr (kPaintsAlong) {
