@@ -145,8 +145,8 @@ class SearchTree {
   REVERSI_INLINE Trial ScoreTrial(Node& node, int best, const Cell& cell, const Flips& flips);
   // Whether the trial's own value ends the node's scan, whether or not it competed for the
   // best: only in the cut-off search.
-  static bool CutsOffAt(char side, const Bounds& bounds, int value) {
-    return kCutOff && CutsOff(side, value, CutBoundOf(bounds));
+  static bool CutsOffAt(const Node& node, int value) {
+    return kCutOff && CutsOff(node.side, value, CutBoundOf(node.bounds));
   }
   static int CutBoundOf(const Bounds& bounds) {
     if constexpr (kCutOff) {
@@ -273,7 +273,7 @@ bool SearchTree<Hooks, Board, kCutOff>::Scan(Node& node, Choice& choice) {
     if (!value) {
       return false;
     }
-    if (CutsOffAt(node.side, node.bounds, *value)) {
+    if (CutsOffAt(node, *value)) {
       return true;
     }
   }
