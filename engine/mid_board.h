@@ -1,7 +1,7 @@
-// A board of up to 11 × 11 cells as two 64-bit words per colour, kept beside the byte board
-// so that moves and flips are found a whole line at a time, as on the small board. Each
-// 128-bit set of cells is a low and a high word; a step that moves bits across from one to
-// the other carries them over.
+// A board of up to 11 × 11 cells whose positions are two 64-bit words per side, kept beside
+// the byte board so that moves and flips are found a whole line at a time, as on the small
+// board. Each 128-bit set of cells is a low and a high word; a step that moves bits across
+// from one to the other carries them over.
 #pragma once
 
 #include <array>
@@ -25,6 +25,7 @@ class MidBoard {
   struct Bits {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
+    bool operator==(const Bits&) const = default;
   };
 
   struct Cell {
@@ -49,26 +50,44 @@ class MidBoard {
     Bits bits_;
   };
 
-  // The position of game, whose size is at most kMaxSize. The cells in play hold ' ', 'B' or
-  // 'W', as the rules leave them.
+  // The discs of the side to move and of the side that waits, as on the small board.
+  struct Position {
+    Bits own;
+    Bits opponent;
+    bool operator==(const Position&) const = default;
+  };
+
+  // The board of game, whose size is at most kMaxSize, and its position. The cells in play
+  // hold ' ', 'B' or 'W', as the rules leave them.
   explicit MidBoard(const rules::GameState& game);
 
-  // The legal moves of colour.
-  REVERSI_INLINE Cells Candidates(Colour colour) const;
-  // What a disc of colour on the empty cell turns; nothing when the move is not legal.
-  REVERSI_INLINE Flips FlipsOf(Colour colour, const Cell& cell) const;
-  // Puts the move on the board or takes it back: both are the same exclusive or.
-  void Toggle(Colour colour, const Cell& cell, const Flips& flips);
+  // The game's position with colour to move.
+  Position PositionOf(Colour colour) const { return {discs_[colour], discs_[Other(colour)]}; }
+
+  // The legal moves of the side to move.
+  REVERSI_INLINE Cells Candidates(const Position& position) const;
+  // What a disc of the side to move on the empty cell turns; nothing when the move is not
+  // legal.
+  REVERSI_INLINE static Flips FlipsOf(const Position& position, const Cell& cell);
+  // The position that the move leaves, with the other side to move.
+  static Position After(const Position& position, const Cell& cell, const Flips& flips);
 
   // How much the move raises its colour's share of the evaluation: the weight of the cell,
   // and twice the weight of every turned disc, which changes sides.
   int Gain(const Cell& cell, const Flips& flips) const {
     return weight_[cell.bit] + 2 * Weight(flips.bits);
   }
-  // Black's weights less white's: the evaluation without its end term.
-  int Score() const { return Weight(discs_[kBlackColour]) - Weight(discs_[kWhiteColour]); }
-  int Discs(Colour colour) const {
-    return std::popcount(discs_[colour].low) + std::popcount(discs_[colour].high);
+  // The evaluation without its end term from the point of view of the side to move: its
+  // weights less the other side's.
+  int OwnScore(const Position& position) const {
+    return Weight(position.own) - Weight(position.opponent);
+  }
+  static int Discs(const Position& position) {
+    return Count(position.own) + Count(position.opponent);
+  }
+  // How many more discs the side to move has than the other.
+  static int Lead(const Position& position) {
+    return Count(position.own) - Count(position.opponent);
   }
 
   // Calls visit(x, y) for every disc that the move on cell turns.
@@ -78,8 +97,9 @@ class MidBoard {
  private:
   // The sum of the weights of cells.
   int Weight(Bits cells) const;
+  static int Count(Bits cells) { return std::popcount(cells.low) + std::popcount(cells.high); }
 
-  std::array<Bits, 2> discs_{};
+  std::array<Bits, 2> discs_{};  // the game's, indexed by colour
   Bits inPlay_;
   // weightBits_[k]: the cells whose weight has bit k set; weights are 2 to 6.
   std::array<Bits, 3> weightBits_{};
@@ -296,31 +316,30 @@ inline bool MidBoard::Cells::Next(Cell& cell) {
   return true;
 }
 
-inline MidBoard::Cells MidBoard::Candidates(Colour colour) const {
+inline MidBoard::Cells MidBoard::Candidates(const Position& position) const {
   using mid_board::MovesIn;
-  const mid_board::LanePair own = mid_board::Spread(discs_[colour]);
-  const mid_board::LanePair opponent = mid_board::Spread(discs_[Other(colour)]);
+  const mid_board::LanePair own = mid_board::Spread(position.own);
+  const mid_board::LanePair opponent = mid_board::Spread(position.opponent);
   const Bits moves = mid_board::Union(MovesIn<true>(own, opponent) | MovesIn<false>(own, opponent));
-  const Bits occupied = mid_board::Or(discs_[kBlackColour], discs_[kWhiteColour]);
+  const Bits occupied = mid_board::Or(position.own, position.opponent);
   return Cells(
       {moves.low & inPlay_.low & ~occupied.low, moves.high & inPlay_.high & ~occupied.high});
 }
 
-inline MidBoard::Flips MidBoard::FlipsOf(Colour colour, const Cell& cell) const {
+inline MidBoard::Flips MidBoard::FlipsOf(const Position& position, const Cell& cell) {
   using mid_board::TurnedIn;
   const mid_board::Rays& rays = mid_board::kRays[cell.bit];
-  const mid_board::LanePair own = mid_board::Spread(discs_[colour]);
-  const mid_board::LanePair opponent = mid_board::Spread(discs_[Other(colour)]);
+  const mid_board::LanePair own = mid_board::Spread(position.own);
+  const mid_board::LanePair opponent = mid_board::Spread(position.opponent);
   return {mid_board::Union(TurnedIn<true>(rays.rising, own, opponent) |
                            TurnedIn<false>(rays.falling, own, opponent))};
 }
 
-inline void MidBoard::Toggle(Colour colour, const Cell& cell, const Flips& flips) {
+inline MidBoard::Position MidBoard::After(const Position& position, const Cell& cell,
+                                          const Flips& flips) {
   const Bits placed = mid_board::Or(flips.bits, mid_board::BitOf(cell.bit));
-  discs_[colour].low ^= placed.low;
-  discs_[colour].high ^= placed.high;
-  discs_[Other(colour)].low ^= flips.bits.low;
-  discs_[Other(colour)].high ^= flips.bits.high;
+  return {{position.opponent.low ^ flips.bits.low, position.opponent.high ^ flips.bits.high},
+          {position.own.low ^ placed.low, position.own.high ^ placed.high}};
 }
 
 inline int MidBoard::Weight(Bits cells) const {

@@ -1,7 +1,8 @@
 // One search of the game tree, node by node, for either search: the moves are found and
-// played on a bit-parallel Board (SmallBoard, MidBoard or WideBoard) kept beside the byte
-// board, and the evaluation is kept up to date move by move instead of counted anew at every
-// leaf. The byte board follows the trials only as far as the hooks read it.
+// played on the bit-parallel positions of a Board (SmallBoard, MidBoard or WideBoard), one
+// position held by each node, and the evaluation is kept up to date move by move instead of
+// counted anew at every leaf. The byte board follows the trials only as far as the hooks
+// read it.
 #pragma once
 
 #include <algorithm>
@@ -44,6 +45,7 @@ class SearchTree {
   int Search(int depth, char side, int& x, int& y, Bounds bounds);
 
  private:
+  using Position = typename Board::Position;
   using Cell = typename Board::Cell;
   using Flips = typename Board::Flips;
   using Cells = typename Board::Cells;
@@ -80,14 +82,15 @@ class SearchTree {
   // The storage of one node, on the stack of its own call, and the move scores of its level:
   // nothing is allocated.
   struct Node {
-    Node(const Node* parent, int level, int depth, char side, Bounds bounds, int score, int discs,
-         MoveScores& moveScores)
+    Node(const Node* parent, int level, int depth, char side, Bounds bounds,
+         const Position& position, int score, int discs, MoveScores& moveScores)
         : parent(parent),
           level(level),
           depth(depth),
           side(side),
           colour(ColourOf(side)),
           bounds(bounds),
+          position(position),
           score(score),
           discs(discs),
           moveScores(moveScores) {}
@@ -98,8 +101,9 @@ class SearchTree {
     const char side;
     const Colour colour;
     [[no_unique_address]] const Bounds bounds;
-    const int score;  // the evaluation of the node's position without its end term
-    const int discs;  // on the node's position
+    const Position position;  // with side to move
+    const int score;          // the evaluation of the node's position without its end term
+    const int discs;          // on the node's position
     [[no_unique_address]] std::conditional_t<FollowsProgress<Hooks>(), ScanProgress, Unused> scan;
     MoveScores& moveScores;
     // While a child searches, for hooks that show the search on demand.
@@ -125,7 +129,8 @@ class SearchTree {
   REVERSI_INLINE bool Scan(Node& node, Choice& choice);
   // The work of one trial is kept in the scan's loop, where the compiler can keep it tight.
   REVERSI_INLINE bool AskCells(Node& node, int end);
-  REVERSI_INLINE bool NextMove(Colour colour, Cells& candidates, Cell& cell, Flips& flips) const;
+  REVERSI_INLINE bool NextMove(const Position& position, Cells& candidates, Cell& cell,
+                               Flips& flips) const;
   REVERSI_INLINE bool CallsNoMoreHooks(const Node& node) const;
   // Whether the depth setting needs no asking for the rest of the node's scan.
   static bool SettledOrUnasked(const Node& node) {
@@ -172,7 +177,7 @@ class SearchTree {
   }
   REVERSI_INLINE int LeafValue(const Node& node, const Cell& cell, const Flips& flips, int score);
   REVERSI_INLINE Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips, int score);
-  int EndTerm(Colour colour, const Cell& cell, const Flips& flips);
+  int EndTerm(const Node& node, const Cell& cell, const Flips& flips) const;
   REVERSI_INLINE bool Shows(const Node& node, const TrialOnBoard& trial = {});
   [[gnu::noinline]] void RebuildGame(const Node& node, const TrialOnBoard& trial);
   void PaintTrials(const Node* node);
@@ -187,7 +192,7 @@ class SearchTree {
   SearchControl& control_;
   const std::span<MoveScores> levels_;
   const rules::Board searchedBoard_;  // the byte board as the search found it
-  Board board_;
+  const Board board_;
   const int size_;       // N
   const int cells_;      // N·N, which the discs of a full board number
   const int cellCount_;  // the game's CellCount, against which the end term counts discs
@@ -209,16 +214,18 @@ SearchTree<Hooks, Board, kCutOff>::SearchTree(rules::GameState& game, Hooks& hoo
 // Every level below the top fills one more cell.
 template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::LevelsFor(const rules::GameState& game, int depth) {
-  const Board board(game);
   const int empty =
-      game.boardSize * game.boardSize - board.Discs(kBlackColour) - board.Discs(kWhiteColour);
+      game.boardSize * game.boardSize - Board::Discs(Board(game).PositionOf(kBlackColour));
   return std::max(0, std::min(depth, empty - 1)) + 1;
 }
 
 template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::Search(int depth, char side, int& x, int& y, Bounds bounds) {
-  Node node(nullptr, 0, depth, side, bounds, board_.Score(),
-            board_.Discs(kBlackColour) + board_.Discs(kWhiteColour), levels_[0]);
+  const Colour colour = ColourOf(side);
+  const Position position = board_.PositionOf(colour);
+  const int ownScore = board_.OwnScore(position);
+  Node node(nullptr, 0, depth, side, bounds, position,
+            colour == kBlackColour ? ownScore : -ownScore, Board::Discs(position), levels_[0]);
   const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchSubtree(node);
   const int move = static_cast<int>(choice.move);
   x = move == kNoMove ? kNoMove : move / rules::kMaxBoardSize;
@@ -254,10 +261,10 @@ bool SearchTree<Hooks, Board, kCutOff>::Scan(Node& node, Choice& choice) {
   if (Stopped()) {
     return false;
   }
-  Cells candidates = board_.Candidates(node.colour);
+  Cells candidates = board_.Candidates(node.position);
   Cell cell;
   Flips flips;
-  while (NextMove(node.colour, candidates, cell, flips)) {
+  while (NextMove(node.position, candidates, cell, flips)) {
     if (!AskCells(node, cell.x * size_ + cell.y + 1)) {
       return false;
     }
@@ -282,10 +289,10 @@ bool SearchTree<Hooks, Board, kCutOff>::Scan(Node& node, Choice& choice) {
 
 // The next legal move among the candidates, with what it turns; false when none is left.
 template <typename Hooks, typename Board, bool kCutOff>
-bool SearchTree<Hooks, Board, kCutOff>::NextMove(Colour colour, Cells& candidates, Cell& cell,
-                                                 Flips& flips) const {
+bool SearchTree<Hooks, Board, kCutOff>::NextMove(const Position& position, Cells& candidates,
+                                                 Cell& cell, Flips& flips) const {
   while (candidates.Next(cell)) {
-    flips = board_.FlipsOf(colour, cell);
+    flips = board_.FlipsOf(position, cell);
     if (!flips.None()) {
       return true;
     }
@@ -308,7 +315,7 @@ bool SearchTree<Hooks, Board, kCutOff>::CallsNoMoreHooks(const Node& node) const
 
 // The rest of a scan of leaves that calls no hook, from cell, whose move turns flips. It
 // writes nothing but its locals and the node's move scores until it ends, so that the
-// compiler can keep the board and the node in registers throughout. The values are taken
+// compiler can keep the position and the node in registers throughout. The values are taken
 // from the point of view of the side to move, which then always seeks the highest and is cut
 // off below its bound: negating a value turns white's comparisons into black's, strictness
 // and all.
@@ -335,7 +342,7 @@ void SearchTree<Hooks, Board, kCutOff>::ScanQuietly(const Node& node, Choice& ch
     if (kCutOff && ownValue < ownCutBound) {
       break;
     }
-  } while (NextMove(colour, rest, cell, flips));
+  } while (NextMove(node.position, rest, cell, flips));
   choice = {sign * ownBest, move};
   control_.positionsSearched_ += leaves;
 }
@@ -449,17 +456,16 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
   if constexpr (kCutOff) {
     childBounds = {node.bounds.passBound, best};
   }
-  board_.Toggle(node.colour, cell, flips);
   if constexpr (kRebuildsOnDemand) {
     node.trial = {true, cell, flips};
   }
-  Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds, score,
-             node.discs + 1, levels_[node.level + 1]);
+  Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds,
+             Board::After(node.position, cell, flips), score, node.discs + 1,
+             levels_[node.level + 1]);
   const Choice answer = child.depth == 0 ? SearchNode<true>(child) : SearchSubtree(child);
   if constexpr (kRebuildsOnDemand) {
     node.trial = {};
   }
-  board_.Toggle(node.colour, cell, flips);
   return {answer.best, answer.move != kNoMove};
 }
 
@@ -468,7 +474,7 @@ template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::LeafValue(const Node& node, const Cell& cell,
                                                  const Flips& flips, int score) {
   if (node.discs + 1 == cellCount_) {
-    return score + EndTerm(node.colour, cell, flips);
+    return score + EndTerm(node, cell, flips);
   }
   return score;
 }
@@ -490,16 +496,15 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
 
 // The end term of the full board that the trial leaves. Only such a rare trial counts discs.
 template <typename Hooks, typename Board, bool kCutOff>
-int SearchTree<Hooks, Board, kCutOff>::EndTerm(Colour colour, const Cell& cell,
-                                               const Flips& flips) {
-  board_.Toggle(colour, cell, flips);
-  const int black = board_.Discs(kBlackColour);
-  const int white = board_.Discs(kWhiteColour);
-  board_.Toggle(colour, cell, flips);
-  if (black > white) {
+int SearchTree<Hooks, Board, kCutOff>::EndTerm(const Node& node, const Cell& cell,
+                                               const Flips& flips) const {
+  // The other side is to move on the full board.
+  const int otherLead = Board::Lead(Board::After(node.position, cell, flips));
+  const int blackLead = node.colour == kBlackColour ? -otherLead : otherLead;
+  if (blackLead > 0) {
     return kWinBonus;
   }
-  return white > black ? -kWinBonus : 0;
+  return blackLead < 0 ? -kWinBonus : 0;
 }
 
 // Whether to make the next call of TrialPlaced, LeafScored, TrialUndone or NodeDone: always,

@@ -26,8 +26,8 @@ SmallBoard::SmallBoard(const rules::GameState& game) {
   }
 }
 
-int SmallBoard::Score() const {
-  return Weight(discs_[kBlackColour]) - Weight(discs_[kWhiteColour]);
+int SmallBoard::OwnScore(const Position& position) const {
+  return Weight(position.own) - Weight(position.opponent);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// A board of up to 8 × 8 cells as one 64-bit word per colour, kept beside the byte board so
-// that moves and flips are found a whole line at a time.
+// A board of up to 8 × 8 cells whose positions are one 64-bit word per side, kept beside the
+// byte board so that moves and flips are found a whole line at a time.
 #pragma once
 
 #include <array>
@@ -44,23 +44,42 @@ class SmallBoard {
     Bits bits_;
   };
 
-  // The position of game, whose size is at most kMaxSize. The cells in play hold ' ', 'B' or
-  // 'W', as the rules leave them.
+  // The discs of the side to move and of the side that waits. A position is a value that
+  // each node of a search holds for itself, so that it can be kept in registers.
+  struct Position {
+    Bits own;
+    Bits opponent;
+    bool operator==(const Position&) const = default;
+  };
+
+  // The board of game, whose size is at most kMaxSize, and its position. The cells in play
+  // hold ' ', 'B' or 'W', as the rules leave them.
   explicit SmallBoard(const rules::GameState& game);
 
-  // The legal moves of colour.
-  REVERSI_INLINE Cells Candidates(Colour colour) const;
-  // What a disc of colour on the empty cell turns; nothing when the move is not legal.
-  REVERSI_INLINE Flips FlipsOf(Colour colour, const Cell& cell) const;
-  // Puts the move on the board or takes it back: both are the same exclusive or.
-  void Toggle(Colour colour, const Cell& cell, const Flips& flips);
+  // The game's position with colour to move.
+  Position PositionOf(Colour colour) const { return {discs_[colour], discs_[Other(colour)]}; }
+
+  // The legal moves of the side to move.
+  REVERSI_INLINE Cells Candidates(const Position& position) const;
+  // What a disc of the side to move on the empty cell turns; nothing when the move is not
+  // legal.
+  REVERSI_INLINE static Flips FlipsOf(const Position& position, const Cell& cell);
+  // The position that the move leaves, with the other side to move.
+  static Position After(const Position& position, const Cell& cell, const Flips& flips);
 
   // How much the move raises its colour's share of the evaluation: the weight of the cell,
   // and twice the weight of every turned disc, which changes sides.
   int Gain(const Cell& cell, const Flips& flips) const;
-  // Black's weights less white's: the evaluation without its end term.
-  int Score() const;
-  int Discs(Colour colour) const { return std::popcount(discs_[colour]); }
+  // The evaluation without its end term from the point of view of the side to move: its
+  // weights less the other side's.
+  int OwnScore(const Position& position) const;
+  static int Discs(const Position& position) {
+    return std::popcount(position.own) + std::popcount(position.opponent);
+  }
+  // How many more discs the side to move has than the other.
+  static int Lead(const Position& position) {
+    return std::popcount(position.own) - std::popcount(position.opponent);
+  }
 
   // Calls visit(x, y) for every disc that the move on cell turns.
   template <typename Visit>
@@ -70,7 +89,7 @@ class SmallBoard {
   // The sum of the weights of cells.
   int Weight(Bits cells) const;
 
-  std::array<Bits, 2> discs_{};
+  std::array<Bits, 2> discs_{};  // the game's, indexed by colour
   Bits inPlay_ = 0;
   // weightBits_[k]: the cells whose weight has bit k set; weights are 2 to 6.
   std::array<Bits, 3> weightBits_{};
@@ -226,28 +245,28 @@ inline bool SmallBoard::Cells::Next(Cell& cell) {
   return true;
 }
 
-inline SmallBoard::Cells SmallBoard::Candidates(Colour colour) const {
+inline SmallBoard::Cells SmallBoard::Candidates(const Position& position) const {
   using small_board::MovesIn;
-  const Bits own = discs_[colour];
-  const Bits opponent = discs_[Other(colour)];
+  const Bits own = position.own;
+  const Bits opponent = position.opponent;
   const Bits empty = inPlay_ & ~(own | opponent);
   return Cells(small_board::Union(MovesIn<true>(own, opponent) | MovesIn<false>(own, opponent)) &
                empty);
 }
 
-inline SmallBoard::Flips SmallBoard::FlipsOf(Colour colour, const Cell& cell) const {
+inline SmallBoard::Flips SmallBoard::FlipsOf(const Position& position, const Cell& cell) {
   using small_board::Lanes;
   using small_board::TurnedIn;
   const small_board::Rays& rays = small_board::kRays[cell.bit];
-  const Lanes own(discs_[colour]);
-  const Lanes notOpponent(~discs_[Other(colour)]);
+  const Lanes own(position.own);
+  const Lanes notOpponent(~position.opponent);
   return {small_board::Union(TurnedIn<true>(rays.rising, own, notOpponent) |
                              TurnedIn<false>(rays.falling, own, notOpponent))};
 }
 
-inline void SmallBoard::Toggle(Colour colour, const Cell& cell, const Flips& flips) {
-  discs_[colour] ^= flips.bits | (Bits{1} << cell.bit);
-  discs_[Other(colour)] ^= flips.bits;
+inline SmallBoard::Position SmallBoard::After(const Position& position, const Cell& cell,
+                                              const Flips& flips) {
+  return {position.opponent ^ flips.bits, position.own ^ flips.bits ^ (Bits{1} << cell.bit)};
 }
 
 inline int SmallBoard::Weight(Bits cells) const {

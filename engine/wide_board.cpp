@@ -25,21 +25,23 @@ WideBoard::WideBoard(const rules::GameState& game) : size_(game.boardSize) {
   inPlay_ = ((Column{1} << size_) - 1) << 1;
 }
 
-int WideBoard::Score() const {
-  int score = 0;
+int WideBoard::Weight(const Columns& columns) const {
+  int weight = 0;
   for (int x = 0; x < size_; ++x) {
     for (int y = 0; y < size_; ++y) {
-      const int bit = BitOf(x, y);
-      score += Has(discs_[kBlackColour], bit) ? weight_[bit] : 0;
-      score -= Has(discs_[kWhiteColour], bit) ? weight_[bit] : 0;
+      weight += Has(columns, BitOf(x, y)) ? weight_[BitOf(x, y)] : 0;
     }
   }
-  return score;
+  return weight;
 }
 
-int WideBoard::Discs(Colour colour) const {
+int WideBoard::OwnScore(const Position& position) const {
+  return Weight(position.own) - Weight(position.opponent);
+}
+
+int WideBoard::Count(const Columns& columns) {
   int discs = 0;
-  for (const Column column : discs_[colour]) {
+  for (const Column column : columns) {
     discs += std::popcount(column);
   }
   return discs;

@@ -1,5 +1,5 @@
-// A board of up to 20 × 20 cells as one 32-bit word per column and colour, kept beside the
-// byte board so that moves are found and turned without reading bytes.
+// A board of up to 20 × 20 cells whose positions are one 32-bit word per column and side,
+// kept beside the byte board so that moves are found and turned without reading bytes.
 #pragma once
 
 #include <array>
@@ -52,24 +52,44 @@ class WideBoard {
     int last_;
   };
 
-  // The position of game. The cells in play hold ' ', 'B' or 'W', as the rules leave them.
+  // The discs of the side to move and of the side that waits, as on the small board.
+  struct Position {
+    Columns own;
+    Columns opponent;
+    bool operator==(const Position&) const = default;
+  };
+
+  // The board of game and its position. The cells in play hold ' ', 'B' or 'W', as the rules
+  // leave them.
   explicit WideBoard(const rules::GameState& game);
 
-  // The empty cells next to a disc of the other colour: every legal move of colour is one.
-  Cells Candidates(Colour colour) const;
-  // What a disc of colour on the empty cell turns; nothing when the move is not legal.
-  Flips FlipsOf(Colour colour, const Cell& cell) const;
-  // Puts the move on the board or takes it back: both are the same exclusive or.
-  void Toggle(Colour colour, const Cell& cell, const Flips& flips);
+  // The game's position with colour to move.
+  Position PositionOf(Colour colour) const { return {discs_[colour], discs_[Other(colour)]}; }
+
+  // The empty cells next to a disc of the other side: every legal move of the side to move
+  // is one.
+  Cells Candidates(const Position& position) const;
+  // What a disc of the side to move on the empty cell turns; nothing when the move is not
+  // legal.
+  Flips FlipsOf(const Position& position, const Cell& cell) const;
+  // The position that the move leaves, with the other side to move.
+  static Position After(const Position& position, const Cell& cell, const Flips& flips);
 
   // How much the move raises its colour's share of the evaluation: the weight of the cell,
   // and twice the weight of every turned disc, which changes sides.
   int Gain(const Cell& cell, const Flips& flips) const {
     return weight_[cell.bit] + 2 * flips.weight;
   }
-  // Black's weights less white's: the evaluation without its end term.
-  int Score() const;
-  int Discs(Colour colour) const;
+  // The evaluation without its end term from the point of view of the side to move: its
+  // weights less the other side's.
+  int OwnScore(const Position& position) const;
+  static int Discs(const Position& position) {
+    return Count(position.own) + Count(position.opponent);
+  }
+  // How many more discs the side to move has than the other.
+  static int Lead(const Position& position) {
+    return Count(position.own) - Count(position.opponent);
+  }
 
   // Calls visit(x, y) for every disc that the move on cell turns.
   template <typename Visit>
@@ -88,10 +108,12 @@ class WideBoard {
   // The 3 × 3 block of columns around cell, nine bits: bit (dx + 1)·3 + dy + 1 is the cell
   // (x + dx, y + dy).
   static unsigned Block(const Columns& columns, const Cell& cell);
+  static int Count(const Columns& columns);
+  int Weight(const Columns& columns) const;
 
   int size_;
-  std::array<Columns, 2> discs_{};
-  Column inPlay_ = 0;  // the bits of the cells in play in one column word
+  std::array<Columns, 2> discs_{};  // the game's, indexed by colour
+  Column inPlay_ = 0;               // the bits of the cells in play in one column word
   std::array<std::int8_t, kColumns * kColumnBits> weight_{};
 };
 
@@ -129,9 +151,9 @@ inline bool WideBoard::Cells::Next(Cell& cell) {
   return false;
 }
 
-inline WideBoard::Cells WideBoard::Candidates(Colour colour) const {
-  const Columns& own = discs_[colour];
-  const Columns& opponent = discs_[Other(colour)];
+inline WideBoard::Cells WideBoard::Candidates(const Position& position) const {
+  const Columns& own = position.own;
+  const Columns& opponent = position.opponent;
   Columns candidates{};
   for (int column = 1; column <= size_; ++column) {
     Column near = opponent[column - 1] | opponent[column] | opponent[column + 1];
@@ -150,9 +172,9 @@ inline unsigned WideBoard::Block(const Columns& columns, const Cell& cell) {
 
 // Only the directions whose first cell holds an opponent disc can turn anything; they are
 // read off the block around the cell and walked one by one.
-inline WideBoard::Flips WideBoard::FlipsOf(Colour colour, const Cell& cell) const {
-  const Columns& own = discs_[colour];
-  const Columns& opponent = discs_[Other(colour)];
+inline WideBoard::Flips WideBoard::FlipsOf(const Position& position, const Cell& cell) const {
+  const Columns& own = position.own;
+  const Columns& opponent = position.opponent;
   Flips flips;
   for (unsigned open = Block(opponent, cell) & ~wide_board::kCentre; open != 0; open &= open - 1) {
     const int near = std::countr_zero(open);
@@ -174,17 +196,18 @@ inline WideBoard::Flips WideBoard::FlipsOf(Colour colour, const Cell& cell) cons
   return flips;
 }
 
-inline void WideBoard::Toggle(Colour colour, const Cell& cell, const Flips& flips) {
-  Columns& own = discs_[colour];
-  Columns& opponent = discs_[Other(colour)];
-  Flip(own, cell.bit);
+inline WideBoard::Position WideBoard::After(const Position& position, const Cell& cell,
+                                            const Flips& flips) {
+  Position after{position.opponent, position.own};
+  Flip(after.opponent, cell.bit);
   for (int near = 0; near < 9; ++near) {
     for (int k = 1, bit = cell.bit + wide_board::kSteps[near]; k <= flips.runs[near];
          ++k, bit += wide_board::kSteps[near]) {
-      Flip(own, bit);
-      Flip(opponent, bit);
+      Flip(after.own, bit);
+      Flip(after.opponent, bit);
     }
   }
+  return after;
 }
 
 template <typename Visit>

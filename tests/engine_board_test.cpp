@@ -47,19 +47,21 @@ Cells TurnedBy(const rules::GameState& before, const rules::GameState& after, in
 template <typename Board>
 void ExpectBoardFollowsTheRules(const rules::GameState& game) {
   const Board board(game);
-  EXPECT_EQ(board.Score(), WeightedDiscs(game));
   for (const char side : {rules::kBlack, rules::kWhite}) {
     SCOPED_TRACE(std::string("side ") + side);
     const engine::Colour colour = engine::ColourOf(side);
+    const int sign = side == rules::kBlack ? 1 : -1;
+    const typename Board::Position position = board.PositionOf(colour);
+    EXPECT_EQ(sign * board.OwnScore(position), WeightedDiscs(game));
     Cells legal;
     for (const auto& move : LegalMoves(game, side)) {
       legal.insert(move);
     }
     Cells found;
-    typename Board::Cells candidates = board.Candidates(colour);
+    typename Board::Cells candidates = board.Candidates(position);
     typename Board::Cell cell;
     while (candidates.Next(cell)) {
-      const typename Board::Flips flips = board.FlipsOf(colour, cell);
+      const typename Board::Flips flips = board.FlipsOf(position, cell);
       if (flips.None()) {
         EXPECT_FALSE(legal.contains({cell.x, cell.y})) << "(" << cell.x << "," << cell.y << ")";
         continue;
@@ -70,17 +72,15 @@ void ExpectBoardFollowsTheRules(const rules::GameState& game) {
       Cells turned;
       board.ForEachFlipped(cell, flips, [&](int x, int y) { turned.emplace(x, y); });
       EXPECT_EQ(turned, TurnedBy(game, after, cell.x, cell.y));
-      const int sign = side == rules::kBlack ? 1 : -1;
       EXPECT_EQ(sign * board.Gain(cell, flips), WeightedDiscs(after) - WeightedDiscs(game));
 
-      Board played = board;
-      played.Toggle(colour, cell, flips);
-      EXPECT_EQ(played.Score(), WeightedDiscs(after));
-      EXPECT_EQ(played.Discs(colour), Board(after).Discs(colour));
-      played.Toggle(colour, cell, flips);
-      EXPECT_EQ(played.Score(), board.Score());
-      EXPECT_EQ(played.Discs(engine::kBlackColour) + played.Discs(engine::kWhiteColour),
-                board.Discs(engine::kBlackColour) + board.Discs(engine::kWhiteColour));
+      const typename Board::Position played = Board::After(position, cell, flips);
+      const Board afterBoard(after);
+      EXPECT_TRUE(played == afterBoard.PositionOf(engine::Other(colour)));
+      EXPECT_EQ(-sign * board.OwnScore(played), WeightedDiscs(after));
+      EXPECT_EQ(Board::Discs(played), Board::Discs(position) + 1);
+      EXPECT_EQ(Board::Lead(played),
+                -Board::Lead(position) - 2 * (static_cast<int>(turned.size())) - 1);
     }
     EXPECT_EQ(found, legal);
   }
