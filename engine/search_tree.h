@@ -106,6 +106,7 @@ class SearchTree {
     const int discs;          // on the node's position
     [[no_unique_address]] std::conditional_t<FollowsProgress<Hooks>(), ScanProgress, Unused> scan;
     MoveScores& moveScores;
+    bool scoresKept = false;  // whether moveScores holds the value of a trial
     // While a child searches, for hooks that show the search on demand.
     [[no_unique_address]] std::conditional_t<kRebuildsOnDemand, TrialOnBoard, Unused> trial;
   };
@@ -168,8 +169,7 @@ class SearchTree {
     best ^= (best ^ value) & mask;
     move ^= (move ^ index) & mask;
   }
-  REVERSI_INLINE void Record(const Node& node, Choice& choice, const Cell& cell,
-                             const Trial& trial);
+  REVERSI_INLINE void Record(Node& node, Choice& choice, const Cell& cell, const Trial& trial);
   // The evaluation of a trial position without its end term, from the node's and the gain of
   // the trial's colour.
   static int ScoreAfter(int score, Colour colour, int gain) {
@@ -247,7 +247,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Choice SearchTree<Hooks, Board, kCut
   if (node.level == 0) {
     control_.topMoveScores_ = node.moveScores;
   }
-  if (KeepsScores(node)) {
+  if (node.scoresKept) {
     ClearScores(node.moveScores);
   }
   return choice;
@@ -269,7 +269,10 @@ bool SearchTree<Hooks, Board, kCutOff>::Scan(Node& node, Choice& choice) {
       return false;
     }
     if (kLeaves && CallsNoMoreHooks(node)) {
-      if (KeepsScores(node)) {
+      // The node ends without NodeDone, since the hooks showed nothing when the scan began
+      // and cannot start before it ends: only the top node's scores are read afterwards.
+      if (node.level == 0) {
+        node.scoresKept = true;
         ScanQuietly<true>(node, choice, cell, flips, candidates);
       } else {
         ScanQuietly<false>(node, choice, cell, flips, candidates);
@@ -428,11 +431,12 @@ std::optional<int> SearchTree<Hooks, Board, kCutOff>::TryMove(Node& node, Choice
 // Keeps the trial's value among the node's move scores, and takes the trial as the node's
 // choice when it competes and improves on it.
 template <typename Hooks, typename Board, bool kCutOff>
-void SearchTree<Hooks, Board, kCutOff>::Record(const Node& node, Choice& choice, const Cell& cell,
+void SearchTree<Hooks, Board, kCutOff>::Record(Node& node, Choice& choice, const Cell& cell,
                                                const Trial& trial) {
   const int index = rules::CellIndex(cell.x, cell.y);
   if (KeepsScores(node)) {
     node.moveScores[index] = trial.value;
+    node.scoresKept = true;
   }
   TakeWhen(trial.competes & Improves(node.side, trial.value, choice.best), trial.value, index,
            choice.best, choice.move);
