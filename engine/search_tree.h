@@ -2,7 +2,8 @@
 // played on the bit-parallel positions of a Board (SmallBoard, MidBoard or WideBoard), one
 // position held by each node, and the evaluation is kept up to date move by move instead of
 // counted anew at every leaf. The byte board follows the trials only as far as the hooks
-// read it.
+// read it. A node takes its values and bounds from the point of view of its side to move
+// (see node_rules.h) and turns them into black's for the hooks and the move scores.
 #pragma once
 
 #include <algorithm>
@@ -41,7 +42,7 @@ class SearchTree {
 
   // One node: tries every legal move of side on the board in scan order, scores it as a leaf
   // or by a child node, and returns the best value with its move in x, y (kNoMove when none
-  // was chosen).
+  // was chosen). The bounds and the value are from black's point of view.
   int Search(int depth, char side, int& x, int& y, Bounds bounds);
 
  private:
@@ -88,7 +89,7 @@ class SearchTree {
           level(level),
           depth(depth),
           side(side),
-          colour(ColourOf(side)),
+          sign(SignOf(side)),
           bounds(bounds),
           position(position),
           score(score),
@@ -99,7 +100,8 @@ class SearchTree {
     const int level;           // 0 at the top
     const int depth;
     const char side;
-    const Colour colour;
+    const int sign;  // SignOf(side)
+    // From the point of view of side, as are score and the values of the node's trials.
     [[no_unique_address]] const Bounds bounds;
     const Position position;  // with side to move
     const int score;          // the evaluation of the node's position without its end term
@@ -152,7 +154,7 @@ class SearchTree {
   // Whether the trial's own value ends the node's scan, whether or not it competed for the
   // best: only in the cut-off search.
   static bool CutsOffAt(const Node& node, int value) {
-    return kCutOff && CutsOff(node.side, value, CutBoundOf(node.bounds));
+    return kCutOff && CutsOff(value, CutBoundOf(node.bounds));
   }
   static int CutBoundOf(const Bounds& bounds) {
     if constexpr (kCutOff) {
@@ -170,11 +172,6 @@ class SearchTree {
     move ^= (move ^ index) & mask;
   }
   REVERSI_INLINE void Record(Node& node, Choice& choice, const Cell& cell, const Trial& trial);
-  // The evaluation of a trial position without its end term, from the node's and the gain of
-  // the trial's colour.
-  static int ScoreAfter(int score, Colour colour, int gain) {
-    return score + (colour == kBlackColour ? gain : -gain);
-  }
   REVERSI_INLINE int LeafValue(const Node& node, const Cell& cell, const Flips& flips, int score);
   REVERSI_INLINE Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips, int score);
   int EndTerm(const Node& node, const Cell& cell, const Flips& flips) const;
@@ -221,25 +218,28 @@ int SearchTree<Hooks, Board, kCutOff>::LevelsFor(const rules::GameState& game, i
 
 template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::Search(int depth, char side, int& x, int& y, Bounds bounds) {
-  const Colour colour = ColourOf(side);
-  const Position position = board_.PositionOf(colour);
-  const int ownScore = board_.OwnScore(position);
-  Node node(nullptr, 0, depth, side, bounds, position,
-            colour == kBlackColour ? ownScore : -ownScore, Board::Discs(position), levels_[0]);
+  const int sign = SignOf(side);
+  Bounds ownBounds{};
+  if constexpr (kCutOff) {
+    ownBounds = {sign * bounds.cutBound, sign * bounds.passBound};
+  }
+  const Position position = board_.PositionOf(ColourOf(side));
+  Node node(nullptr, 0, depth, side, ownBounds, position, board_.OwnScore(position),
+            Board::Discs(position), levels_[0]);
   const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchSubtree(node);
   const int move = static_cast<int>(choice.move);
   x = move == kNoMove ? kNoMove : move / rules::kMaxBoardSize;
   y = move == kNoMove ? kNoMove : move % rules::kMaxBoardSize;
   // Whatever the hooks read, and however the search ended, the board is as it was found.
   game_.board = searchedBoard_;
-  return choice.best;
+  return sign * choice.best;
 }
 
 template <typename Hooks, typename Board, bool kCutOff>
 template <bool kLeaves>
 typename SearchTree<Hooks, Board, kCutOff>::Choice SearchTree<Hooks, Board, kCutOff>::SearchNode(
     Node& node) {
-  Choice choice{InitialBest(node.side), kNoMove};
+  Choice choice{kInitialBest, kNoMove};
   const bool finished = Scan<kLeaves>(node, choice);
   if (finished && Shows(node)) {
     hooks_.NodeDone(node.side, node.moveScores, kCutOff);
@@ -318,35 +318,30 @@ bool SearchTree<Hooks, Board, kCutOff>::CallsNoMoreHooks(const Node& node) const
 
 // The rest of a scan of leaves that calls no hook, from cell, whose move turns flips. It
 // writes nothing but its locals and the node's move scores until it ends, so that the
-// compiler can keep the position and the node in registers throughout. The values are taken
-// from the point of view of the side to move, which then always seeks the highest and is cut
-// off below its bound: negating a value turns white's comparisons into black's, strictness
-// and all.
+// compiler can keep the position and the node in registers throughout.
 template <typename Hooks, typename Board, bool kCutOff>
 template <bool kKeepsScores>
 void SearchTree<Hooks, Board, kCutOff>::ScanQuietly(const Node& node, Choice& choice, Cell cell,
                                                     Flips flips, Cells rest) {
-  const Colour colour = node.colour;
-  const int sign = colour == kBlackColour ? 1 : -1;
-  const int ownScore = sign * node.score;
-  const int ownCutBound = kCutOff ? sign * CutBoundOf(node.bounds) : 0;
+  const int score = node.score;
+  const int cutBound = CutBoundOf(node.bounds);
   MoveScores& moveScores = node.moveScores;
-  int ownBest = sign * choice.best;
+  int best = choice.best;
   std::ptrdiff_t move = choice.move;
   std::int64_t leaves = 0;
   do {
-    const int ownValue = ownScore + board_.Gain(cell, flips);
+    const int value = score + board_.Gain(cell, flips);
     const int index = rules::CellIndex(cell.x, cell.y);
     ++leaves;
     if constexpr (kKeepsScores) {
-      moveScores[index] = sign * ownValue;
+      moveScores[index] = node.sign * value;
     }
-    TakeWhen(ownValue > ownBest, ownValue, index, ownBest, move);
-    if (kCutOff && ownValue < ownCutBound) {
+    TakeWhen(Improves(value, best), value, index, best, move);
+    if (kCutOff && CutsOff(value, cutBound)) {
       break;
     }
   } while (NextMove(node.position, rest, cell, flips));
-  choice = {sign * ownBest, move};
+  choice = {best, move};
   control_.positionsSearched_ += leaves;
 }
 
@@ -435,11 +430,11 @@ void SearchTree<Hooks, Board, kCutOff>::Record(Node& node, Choice& choice, const
                                                const Trial& trial) {
   const int index = rules::CellIndex(cell.x, cell.y);
   if (KeepsScores(node)) {
-    node.moveScores[index] = trial.value;
+    node.moveScores[index] = node.sign * trial.value;
     node.scoresKept = true;
   }
-  TakeWhen(trial.competes & Improves(node.side, trial.value, choice.best), trial.value, index,
-           choice.best, choice.move);
+  TakeWhen(trial.competes & Improves(trial.value, choice.best), trial.value, index, choice.best,
+           choice.move);
 }
 
 // The trial is a leaf at depth 0 and when it fills the board. Otherwise the other side
@@ -450,27 +445,28 @@ template <typename Hooks, typename Board, bool kCutOff>
 template <bool kLeaves>
 typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutOff>::ScoreTrial(
     Node& node, int best, const Cell& cell, const Flips& flips) {
-  const int score = ScoreAfter(node.score, node.colour, board_.Gain(cell, flips));
+  const int score = node.score + board_.Gain(cell, flips);
   if (kLeaves || node.discs + 1 == cells_) {
     return ScoreLeaf(node, cell, flips, score);
   }
   // The child compares its trials with this node's passBound, the best of the node two
-  // levels up, and hands this node's best on to its own children.
+  // levels up, and hands this node's best on to its own children; it sees them, and the
+  // score, negated.
   Bounds childBounds{};
   if constexpr (kCutOff) {
-    childBounds = {node.bounds.passBound, best};
+    childBounds = {-node.bounds.passBound, -best};
   }
   if constexpr (kRebuildsOnDemand) {
     node.trial = {true, cell, flips};
   }
   Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds,
-             Board::After(node.position, cell, flips), score, node.discs + 1,
+             Board::After(node.position, cell, flips), -score, node.discs + 1,
              levels_[node.level + 1]);
   const Choice answer = child.depth == 0 ? SearchNode<true>(child) : SearchSubtree(child);
   if constexpr (kRebuildsOnDemand) {
     node.trial = {};
   }
-  return {answer.best, answer.move != kNoMove};
+  return {-answer.best, answer.move != kNoMove};
 }
 
 // The value of the trial as a leaf, from its score without the end term.
@@ -493,7 +489,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
       // The hooks may read the leaf's terms.
       Evaluate(game_, control_.cellScores_);
     }
-    hooks_.LeafScored(value, control_.positionsSearched_);
+    hooks_.LeafScored(node.sign * value, control_.positionsSearched_);
   }
   return {value, true};
 }
@@ -503,12 +499,11 @@ template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::EndTerm(const Node& node, const Cell& cell,
                                                const Flips& flips) const {
   // The other side is to move on the full board.
-  const int otherLead = Board::Lead(Board::After(node.position, cell, flips));
-  const int blackLead = node.colour == kBlackColour ? -otherLead : otherLead;
-  if (blackLead > 0) {
+  const int lead = -Board::Lead(Board::After(node.position, cell, flips));
+  if (lead > 0) {
     return kWinBonus;
   }
-  return blackLead < 0 ? -kWinBonus : 0;
+  return lead < 0 ? -kWinBonus : 0;
 }
 
 // Whether to make the next call of TrialPlaced, LeafScored, TrialUndone or NodeDone: always,
