@@ -459,10 +459,22 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
   if constexpr (kRebuildsOnDemand) {
     node.trial = {true, cell, flips};
   }
-  Node child(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds,
-             Board::After(node.position, cell, flips), -score, node.discs + 1,
-             levels_[node.level + 1]);
-  const Choice answer = child.depth == 0 ? SearchNode<true>(child) : SearchSubtree(child);
+  // A child whose trials are all leaves is searched inline. It is built apart from a child
+  // that recurses, whose storage a call can reach, so that the compiler can keep it in
+  // registers.
+  const auto child = [&] {
+    return Node(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds,
+                Board::After(node.position, cell, flips), -score, node.discs + 1,
+                levels_[node.level + 1]);
+  };
+  Choice answer;
+  if (node.depth == 1) {
+    Node leafNode = child();
+    answer = SearchNode<true>(leafNode);
+  } else {
+    Node subtree = child();
+    answer = SearchSubtree(subtree);
+  }
   if constexpr (kRebuildsOnDemand) {
     node.trial = {};
   }
