@@ -439,8 +439,8 @@ void SearchTree<Hooks, Board, kCutOff>::Record(Node& node, Choice& choice, const
 
 // The trial is a leaf at depth 0 and when it fills the board. Otherwise the other side
 // answers one level deeper; best is the node's best so far. A child that chose no move gives
-// its initial best, which is recorded but never taken as the best: the search lets no side
-// pass.
+// its initial best, negated as every answer is, which is recorded but never taken as the
+// best: the search lets no side pass.
 template <typename Hooks, typename Board, bool kCutOff>
 template <bool kLeaves>
 typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutOff>::ScoreTrial(
@@ -506,7 +506,8 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
   return {value, true};
 }
 
-// The end term of the full board that the trial leaves. Only such a rare trial counts discs.
+// The end term of the full board that the trial leaves, from the point of view of the node's
+// side. Only such a rare trial counts discs.
 template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::EndTerm(const Node& node, const Cell& cell,
                                                const Flips& flips) const {
