@@ -83,25 +83,25 @@ class SearchTree {
   // The storage of one node, on the stack of its own call, and the move scores of its level:
   // nothing is allocated.
   struct Node {
-    Node(const Node* parent, int level, int depth, char side, Bounds bounds,
+    Node(const Node* parent, int level, int depth, int sign, Bounds bounds,
          const Position& position, int score, int discs, MoveScores& moveScores)
         : parent(parent),
           level(level),
           depth(depth),
-          side(side),
-          sign(SignOf(side)),
+          sign(sign),
           bounds(bounds),
           position(position),
           score(score),
           discs(discs),
           moveScores(moveScores) {}
 
+    char Side() const { return sign > 0 ? rules::kBlack : rules::kWhite; }
+
     const Node* const parent;  // none at the top
     const int level;           // 0 at the top
     const int depth;
-    const char side;
-    const int sign;  // SignOf(side)
-    // From the point of view of side, as are score and the values of the node's trials.
+    const int sign;  // SignOf the node's side to move
+    // From the point of view of the side to move, as are score and the values of the trials.
     [[no_unique_address]] const Bounds bounds;
     const Position position;  // with side to move
     const int score;          // the evaluation of the node's position without its end term
@@ -224,7 +224,7 @@ int SearchTree<Hooks, Board, kCutOff>::Search(int depth, char side, int& x, int&
     ownBounds = {sign * bounds.cutBound, sign * bounds.passBound};
   }
   const Position position = board_.PositionOf(ColourOf(side));
-  Node node(nullptr, 0, depth, side, ownBounds, position, board_.OwnScore(position),
+  Node node(nullptr, 0, depth, sign, ownBounds, position, board_.OwnScore(position),
             Board::Discs(position), levels_[0]);
   const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchSubtree(node);
   const int move = static_cast<int>(choice.move);
@@ -242,7 +242,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Choice SearchTree<Hooks, Board, kCut
   Choice choice{kInitialBest, kNoMove};
   const bool finished = Scan<kLeaves>(node, choice);
   if (finished && Shows(node)) {
-    hooks_.NodeDone(node.side, node.moveScores, kCutOff);
+    hooks_.NodeDone(node.Side(), node.moveScores, kCutOff);
   }
   if (node.level == 0) {
     control_.topMoveScores_ = node.moveScores;
@@ -392,9 +392,9 @@ std::optional<int> SearchTree<Hooks, Board, kCutOff>::TryMove(Node& node, Choice
   if constexpr (FollowsProgress<Hooks>() && DepthSettingSteady<Hooks>()) {
     node.scan.settled = false;
   }
-  const char opponent = rules::Opponent(node.side);
+  const char opponent = rules::Opponent(node.Side());
   if constexpr (kPaintsAlong) {
-    PaintTrial(cell, flips, node.side, node.side);
+    PaintTrial(cell, flips, node.Side(), node.Side());
   }
   if (Shows(node, {true, cell, flips})) {
     hooks_.TrialPlaced();
@@ -463,7 +463,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
   // that recurses, whose storage a call can reach, so that the compiler can keep it in
   // registers.
   const auto child = [&] {
-    return Node(&node, node.level + 1, node.depth - 1, rules::Opponent(node.side), childBounds,
+    return Node(&node, node.level + 1, node.depth - 1, -node.sign, childBounds,
                 Board::After(node.position, cell, flips), -score, node.discs + 1,
                 levels_[node.level + 1]);
   };
@@ -541,7 +541,7 @@ void SearchTree<Hooks, Board, kCutOff>::RebuildGame(const Node& node, const Tria
   game_.board = searchedBoard_;
   PaintTrials(node.parent);
   if (trial.on) {
-    PaintTrial(trial.cell, trial.flips, node.side, node.side);
+    PaintTrial(trial.cell, trial.flips, node.Side(), node.Side());
   }
 }
 
@@ -553,7 +553,7 @@ void SearchTree<Hooks, Board, kCutOff>::PaintTrials(const Node* node) {
   }
   PaintTrials(node->parent);
   if (node->trial.on) {
-    PaintTrial(node->trial.cell, node->trial.flips, node->side, node->side);
+    PaintTrial(node->trial.cell, node->trial.flips, node->Side(), node->Side());
   }
 }
 
