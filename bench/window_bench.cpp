@@ -57,6 +57,9 @@ WindowFigures WindowSearch(const Case& c) {
   form.CheckBox4->setChecked(c.cutOff);
   form.show();
   form.NewGame();
+  // The window is on the screen before the turn, as when the person plays: its first paint
+  // is not the turn's.
+  QApplication::processEvents();
 
   // A timer due every millisecond fires whenever the window handles its events.
   QElapsedTimer sinceEvents;
