@@ -175,7 +175,14 @@ class SearchTree {
   REVERSI_INLINE int LeafValue(const Node& node, const Cell& cell, const Flips& flips, int score);
   REVERSI_INLINE Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips, int score);
   int EndTerm(const Node& node, const Cell& cell, const Flips& flips) const;
-  REVERSI_INLINE bool Shows(const Node& node, const TrialOnBoard& trial = {});
+  REVERSI_INLINE bool Shows(const Node& node) {
+    return ShowsWith(node, [] { return TrialOnBoard{}; });
+  }
+  REVERSI_INLINE bool ShowsTrial(const Node& node, const Cell& cell, const Flips& flips) {
+    return ShowsWith(node, [&] { return TrialOnBoard{true, cell, flips}; });
+  }
+  template <typename MakeTrial>
+  REVERSI_INLINE bool ShowsWith(const Node& node, MakeTrial makeTrial);
   [[gnu::noinline]] void RebuildGame(const Node& node, const TrialOnBoard& trial);
   void PaintTrials(const Node* node);
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
@@ -396,7 +403,7 @@ std::optional<int> SearchTree<Hooks, Board, kCutOff>::TryMove(Node& node, Choice
   if constexpr (kPaintsAlong) {
     PaintTrial(cell, flips, node.Side(), node.Side());
   }
-  if (Shows(node, {true, cell, flips})) {
+  if (ShowsTrial(node, cell, flips)) {
     hooks_.TrialPlaced();
   }
   Trial trial;
@@ -496,7 +503,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
     const Node& node, const Cell& cell, const Flips& flips, int score) {
   const int value = LeafValue(node, cell, flips, score);
   ++control_.positionsSearched_;
-  if (Shows(node, {true, cell, flips})) {
+  if (ShowsTrial(node, cell, flips)) {
     if constexpr (ReadsGame<Hooks>()) {
       // The hooks may read the leaf's terms.
       Evaluate(game_, control_.cellScores_);
@@ -521,15 +528,18 @@ int SearchTree<Hooks, Board, kCutOff>::EndTerm(const Node& node, const Cell& cel
 
 // Whether to make the next call of TrialPlaced, LeafScored, TrialUndone or NodeDone: always,
 // unless the hooks tell when they show the search. Before a call to hooks that show it on
-// demand, the byte board is rebuilt; trial is the node's own trial when it is on the board.
+// demand, the byte board is rebuilt; makeTrial gives the node's own trial when it is on the
+// board (ShowsTrial), and is called only then, so that a node whose hooks show nothing does
+// not build it.
 template <typename Hooks, typename Board, bool kCutOff>
-bool SearchTree<Hooks, Board, kCutOff>::Shows(const Node& node, const TrialOnBoard& trial) {
+template <typename MakeTrial>
+bool SearchTree<Hooks, Board, kCutOff>::ShowsWith(const Node& node, MakeTrial makeTrial) {
   if constexpr (ShowsOnDemand<Hooks>()) {
     if (!hooks_.ShowsNow()) {
       return false;
     }
     if constexpr (kRebuildsOnDemand) {
-      RebuildGame(node, trial);
+      RebuildGame(node, makeTrial());
     }
   }
   return true;
