@@ -313,7 +313,7 @@ bool SearchTree<Hooks, Board, kCutOff>::NextMove(const Position& position, Cells
 // Whether the rest of a scan whose trials are all leaves calls no hook: the hooks show
 // nothing, and the depth setting is settled on another depth than the node's or not followed.
 // Neither can change while no hook is called. Trials that fill the board are left to the scan
-// that calls hooks, since their end term counts the discs on the board.
+// that calls hooks, since only their value has an end term.
 template <typename Hooks, typename Board, bool kCutOff>
 bool SearchTree<Hooks, Board, kCutOff>::CallsNoMoreHooks(const Node& node) const {
   if constexpr (ShowsOnDemand<Hooks>()) {

@@ -29,7 +29,8 @@ int WideBoard::Weight(const Columns& columns) const {
   int weight = 0;
   for (int x = 0; x < size_; ++x) {
     for (int y = 0; y < size_; ++y) {
-      weight += Has(columns, BitOf(x, y)) ? weight_[BitOf(x, y)] : 0;
+      const int bit = BitOf(x, y);
+      weight += Has(columns, bit) ? weight_[bit] : 0;
     }
   }
   return weight;

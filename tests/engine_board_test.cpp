@@ -80,7 +80,7 @@ void ExpectBoardFollowsTheRules(const rules::GameState& game) {
       EXPECT_EQ(-sign * board.OwnScore(played), WeightedDiscs(after));
       EXPECT_EQ(Board::Discs(played), Board::Discs(position) + 1);
       EXPECT_EQ(Board::Lead(played),
-                -Board::Lead(position) - 2 * (static_cast<int>(turned.size())) - 1);
+                -Board::Lead(position) - 2 * static_cast<int>(turned.size()) - 1);
     }
     EXPECT_EQ(found, legal);
   }
