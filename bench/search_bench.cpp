@@ -14,27 +14,22 @@
 
 #include "engine/search.h"
 #include "engine/search_hooks.h"
+#include "engine/search_start.h"
 #include "oracle/search.h"
 #include "rules/board.h"
 
 namespace {
 
-enum class Kind { kMinimax, kAlphaBeta };
+using engine::SearchKind;
 
 // Runs one search of the kind with searcher and returns its value.
 template <typename Searcher>
-int SearchOnce(Searcher& searcher, Kind kind, int depth) {
-  int x = 0;
-  int y = 0;
-  if (kind == Kind::kMinimax) {
-    return searcher.SearchMinimax(depth, rules::kBlack, x, y);
-  }
-  const engine::CutOffBounds bounds = engine::TopLevelBounds(rules::kBlack);
-  return searcher.SearchAlphaBeta(depth, rules::kBlack, x, y, bounds.cutBound, bounds.passBound);
+int SearchOnce(Searcher& searcher, SearchKind kind, int depth) {
+  return engine::RunSearch(searcher, kind, depth, rules::kBlack).value;
 }
 
 template <typename Searcher>
-void Measure(benchmark::State& state, Searcher& searcher, Kind kind, int depth) {
+void Measure(benchmark::State& state, Searcher& searcher, SearchKind kind, int depth) {
   std::int64_t leaves = 0;
   for (auto _ : state) {
     searcher.SetPositionsSearched(0);
@@ -45,7 +40,7 @@ void Measure(benchmark::State& state, Searcher& searcher, Kind kind, int depth) 
       benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
 }
 
-void Engine(benchmark::State& state, Kind kind) {
+void Engine(benchmark::State& state, SearchKind kind) {
   const int depth = static_cast<int>(state.range(1));
   rules::GameState game;
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
@@ -54,7 +49,7 @@ void Engine(benchmark::State& state, Kind kind) {
   Measure(state, searcher, kind, depth);
 }
 
-void Oracle(benchmark::State& state, Kind kind) {
+void Oracle(benchmark::State& state, SearchKind kind) {
   const int depth = static_cast<int>(state.range(1));
   rules::GameState game;
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
@@ -75,10 +70,10 @@ void CutOffCases(benchmark::internal::Benchmark* bench) {
   bench->Args({8, 11})->Args({10, 10})->Args({20, 9});
 }
 
-BENCHMARK_CAPTURE(Engine, minimax, Kind::kMinimax)->Apply(FullWidthCases);
-BENCHMARK_CAPTURE(Oracle, minimax, Kind::kMinimax)->Apply(FullWidthCases);
-BENCHMARK_CAPTURE(Engine, alphabeta, Kind::kAlphaBeta)->Apply(CutOffCases);
-BENCHMARK_CAPTURE(Oracle, alphabeta, Kind::kAlphaBeta)->Apply(CutOffCases);
+BENCHMARK_CAPTURE(Engine, minimax, SearchKind::kMinimax)->Apply(FullWidthCases);
+BENCHMARK_CAPTURE(Oracle, minimax, SearchKind::kMinimax)->Apply(FullWidthCases);
+BENCHMARK_CAPTURE(Engine, alphabeta, SearchKind::kCutOff)->Apply(CutOffCases);
+BENCHMARK_CAPTURE(Oracle, alphabeta, SearchKind::kCutOff)->Apply(CutOffCases);
 
 // Reports as the console does, and keeps every case's fastest run to compare the two at
 // the end.

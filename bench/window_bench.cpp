@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/search.h"
+#include "engine/search_start.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -18,7 +19,7 @@ using Seconds = std::chrono::duration<double>;
 struct Case {
   int size;
   int depth;
-  bool cutOff;
+  engine::SearchKind kind;
 };
 
 // A search without a window from the start position, with the given hooks.
@@ -27,15 +28,8 @@ Seconds SearchWith(Hooks& hooks, const Case& c) {
   rules::GameState game;
   rules::ResetBoard(game, c.size);
   engine::BasicSearcher<Hooks> searcher(game, hooks);
-  int x = -1;
-  int y = -1;
   const auto start = std::chrono::steady_clock::now();
-  if (c.cutOff) {
-    const engine::CutOffBounds b = engine::TopLevelBounds(rules::kBlack);
-    searcher.SearchAlphaBeta(c.depth, rules::kBlack, x, y, b.cutBound, b.passBound);
-  } else {
-    searcher.SearchMinimax(c.depth, rules::kBlack, x, y);
-  }
+  engine::RunSearch(searcher, c.kind, c.depth, rules::kBlack);
   return std::chrono::steady_clock::now() - start;
 }
 
@@ -54,7 +48,7 @@ WindowFigures WindowSearch(const Case& c) {
   form.SetBlinkStep(std::chrono::milliseconds(0));
   form.SpinEdit1->setValue(c.size);
   form.SpinEdit2->setValue(c.depth);
-  form.CheckBox4->setChecked(c.cutOff);
+  form.CheckBox4->setChecked(c.kind == engine::SearchKind::kCutOff);
   form.show();
   form.NewGame();
   // The window is on the screen before the turn, as when the person plays: its first paint
@@ -106,7 +100,11 @@ BestFigures BestOf(const Case& c) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/0);
   QApplication app(argc, argv);
-  const Case cases[] = {{6, 9, false}, {8, 11, true}, {10, 10, true}, {20, 9, true}};
+  using engine::SearchKind;
+  const Case cases[] = {{6, 9, SearchKind::kMinimax},
+                        {8, 11, SearchKind::kCutOff},
+                        {10, 10, SearchKind::kCutOff},
+                        {20, 9, SearchKind::kCutOff}};
   for (const Case& c : cases) {
     const BestFigures best = BestOf(c);
     const Seconds tool = best.tool;
@@ -114,9 +112,9 @@ int main(int argc, char** argv) {
     std::printf(
         "%dx%d %s depth %d: window search %.4f s, search tool %.4f s, ratio %.2f; whole turn "
         "%.4f s; longest gap between handled events %.1f ms\n",
-        c.size, c.size, c.cutOff ? "cut-off" : "minimax", c.depth, window.search.count(),
-        tool.count(), window.search.count() / tool.count(), window.turn.count(),
-        window.longestGap.count() * 1000);
+        c.size, c.size, c.kind == SearchKind::kCutOff ? "cut-off" : "minimax", c.depth,
+        window.search.count(), tool.count(), window.search.count() / tool.count(),
+        window.turn.count(), window.longestGap.count() * 1000);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "engine/search_start.h"
 #include "tests/window_fixture.h"
 #include "ui/board_view.h"
 
@@ -100,14 +101,8 @@ class ComputerTurn : public WindowTest {
     RecordingHooks hooks(depth, expectedGame);
     engine::Searcher searcher(expectedGame, hooks);
     hooks.searcher = &searcher;
-    int x = -1;
-    int y = -1;
-    if (cutOff) {
-      const engine::CutOffBounds b = engine::TopLevelBounds(side);
-      searcher.SearchAlphaBeta(depth, side, x, y, b.cutBound, b.passBound);
-    } else {
-      searcher.SearchMinimax(depth, side, x, y);
-    }
+    engine::RunSearch(searcher, cutOff ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax,
+                      depth, side);
     return hooks;
   }
 
@@ -135,16 +130,14 @@ TEST_F(ComputerTurn, AnswersThePersonsMove) {
   rules::PlaceDisc(expected, rules::kBlack, 1, 3);
   engine::NoHooks quiet(3);
   engine::Searcher searcher(expected, quiet);
-  int x = -1;
-  int y = -1;
-  const engine::CutOffBounds b = engine::TopLevelBounds(rules::kWhite);
-  const int score = searcher.SearchAlphaBeta(3, rules::kWhite, x, y, b.cutBound, b.passBound);
-  ASSERT_NE(x, -1);
-  rules::PlaceDisc(expected, rules::kWhite, x, y);
+  const engine::SearchResult chosen =
+      engine::RunSearch(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
+  ASSERT_NE(chosen.x, engine::kNoMove);
+  rules::PlaceDisc(expected, rules::kWhite, chosen.x, chosen.y);
 
   PressCell(1, 3);
   EXPECT_EQ(Position(), rules::FormatBoardRows(expected));
-  EXPECT_EQ(form->Label5->text(), "評估:" + QString::number(score));
+  EXPECT_EQ(form->Label5->text(), "評估:" + QString::number(chosen.value));
   EXPECT_EQ(Selector(), "黑");
   EXPECT_EQ(Caption(), "黑下");
   EXPECT_TRUE(QRegularExpression("^思考時間=\\d+\\.\\d\\d$").match(form->Label6->text()).hasMatch())

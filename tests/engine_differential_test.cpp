@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/search.h"
+#include "engine/search_start.h"
 #include "engine_call_record.h"
 #include "engine_positions.h"
 #include "oracle/search.h"
@@ -24,7 +25,7 @@
 namespace engine_test {
 namespace {
 
-enum class Kind { kMinimax, kAlphaBeta };
+using engine::SearchKind;
 
 // A search that runs on for this many calls besides the progress calls is stopped there,
 // which both searches must handle alike; it keeps the deep searches of large boards short.
@@ -32,14 +33,14 @@ constexpr std::int64_t kCallBudget = 400;
 
 struct SearchCase {
   rules::GameState start;
-  Kind kind;
+  SearchKind kind;
   char side;
   int depth;
   HookScript script;
 };
 
 std::string CaseName(const SearchCase& c) {
-  return std::string(c.kind == Kind::kMinimax ? "minimax" : "alphabeta") + " " + c.side +
+  return std::string(c.kind == SearchKind::kMinimax ? "minimax" : "alphabeta") + " " + c.side +
          " depth " + std::to_string(c.depth) + " on " + std::to_string(c.start.boardSize) + "x" +
          std::to_string(c.start.boardSize) + " " + rules::FormatBoardRows(c.start);
 }
@@ -69,17 +70,10 @@ HookScript ScriptFor(int depth, unsigned seed) {
 template <typename Searcher>
 void Search(Searcher& searcher, const SearchCase& c, const rules::GameState& game,
             CallRecord& record) {
-  int x = -7;
-  int y = -7;
-  if (c.kind == Kind::kMinimax) {
-    record.value = searcher.SearchMinimax(c.depth, c.side, x, y);
-  } else {
-    const engine::CutOffBounds bounds = engine::TopLevelBounds(c.side);
-    record.value =
-        searcher.SearchAlphaBeta(c.depth, c.side, x, y, bounds.cutBound, bounds.passBound);
-  }
-  record.x = x;
-  record.y = y;
+  const engine::SearchResult result = engine::RunSearch(searcher, c.kind, c.depth, c.side);
+  record.value = result.value;
+  record.x = result.x;
+  record.y = result.y;
   record.leaves = searcher.PositionsSearched();
   record.stopped = searcher.StopRequested();
   record.boardAfter = game.board;
@@ -250,7 +244,7 @@ void ExpectAgreementAt(const rules::GameState& position, const std::vector<int>&
                        unsigned seed) {
   static Records records;
   for (const int depth : depths) {
-    for (const Kind kind : {Kind::kMinimax, Kind::kAlphaBeta}) {
+    for (const SearchKind kind : {SearchKind::kMinimax, SearchKind::kCutOff}) {
       for (const char side : {rules::kBlack, rules::kWhite}) {
         ExpectAgreement({position, kind, side, depth, ScriptFor(depth, seed++)}, records);
         if (testing::Test::HasFailure()) {

@@ -12,18 +12,21 @@
 #include "checking_hooks.h"
 #include "engine/search.h"
 #include "engine/search_hooks.h"
+#include "engine/search_start.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 
 namespace engine_test {
 namespace {
 
-enum class Kind { kMinimax, kAlphaBeta };
+using engine::SearchKind;
 
-const char* KindName(Kind kind) { return kind == Kind::kMinimax ? "minimax" : "alphabeta"; }
+const char* KindName(SearchKind kind) {
+  return kind == SearchKind::kMinimax ? "minimax" : "alphabeta";
+}
 
-std::optional<engine::CutOffBounds> TopBounds(Kind kind, char side) {
-  if (kind == Kind::kMinimax) {
+std::optional<engine::CutOffBounds> TopBounds(SearchKind kind, char side) {
+  if (kind == SearchKind::kMinimax) {
     return std::nullopt;
   }
   return engine::TopLevelBounds(side);
@@ -39,23 +42,18 @@ struct SearchRun {
   engine::MoveScores rootScores{};
 };
 
-int RunKind(engine::Searcher& searcher, Kind kind, int depth, char side, int& x, int& y) {
-  if (kind == Kind::kMinimax) {
-    return searcher.SearchMinimax(depth, side, x, y);
-  }
-  const engine::CutOffBounds bounds = engine::TopLevelBounds(side);
-  return searcher.SearchAlphaBeta(depth, side, x, y, bounds.cutBound, bounds.passBound);
-}
-
 // Searches start under checking hooks, which check every hook call on the way, and checks
 // that the board comes back whole and that the result agrees with the hook calls.
-SearchRun Search(const rules::GameState& start, Kind kind, char side, int depth) {
+SearchRun Search(const rules::GameState& start, SearchKind kind, char side, int depth) {
   rules::GameState game = start;
   CheckingHooks hooks(game, std::max(depth, 0), side, TopBounds(kind, side));
   engine::Searcher searcher(game, hooks);
   hooks.Follow(searcher);
   SearchRun run;
-  run.value = RunKind(searcher, kind, depth, side, run.x, run.y);
+  const engine::SearchResult result = engine::RunSearch(searcher, kind, depth, side);
+  run.value = result.value;
+  run.x = result.x;
+  run.y = result.y;
   run.leaves = searcher.PositionsSearched();
   EXPECT_EQ(game.board, start.board) << "the search changed the board storage";
   EXPECT_TRUE(hooks.Root().has_value()) << "the top-level node never called NodeDone";
@@ -85,14 +83,14 @@ struct Found {
 
 struct ExampleCase {
   const char* name;
-  std::vector<Kind> kinds;  // the searches that find it
+  std::vector<SearchKind> kinds;  // the searches that find it
   Setup setup;
   Found found;
 };
 
-const std::vector<Kind> kBoth = {Kind::kMinimax, Kind::kAlphaBeta};
-const std::vector<Kind> kMinimaxOnly = {Kind::kMinimax};
-const std::vector<Kind> kAlphaBetaOnly = {Kind::kAlphaBeta};
+const std::vector<SearchKind> kBoth = {SearchKind::kMinimax, SearchKind::kCutOff};
+const std::vector<SearchKind> kMinimaxOnly = {SearchKind::kMinimax};
+const std::vector<SearchKind> kAlphaBetaOnly = {SearchKind::kCutOff};
 constexpr Cell kNone{engine::kNoMove, engine::kNoMove};
 constexpr const char* kStart = nullptr;
 
@@ -173,7 +171,7 @@ TEST_P(Example, FindsTheValueMoveLeavesAndRootScores) {
   for (const auto& [cell, value] : found.rootScores) {
     expected[rules::CellIndex(cell.first, cell.second)] = value;
   }
-  for (const Kind kind : kinds) {
+  for (const SearchKind kind : kinds) {
     SCOPED_TRACE(KindName(kind));
     const SearchRun run = Search(start, kind, setup.side, setup.depth);
     EXPECT_EQ(run.value, found.value);
@@ -198,15 +196,13 @@ class SideWithoutAMove : public testing::TestWithParam<NoMoveCase> {};
 
 TEST_P(SideWithoutAMove, OnlyAsksTheDepthPerCellAndEndsTheNode) {
   const NoMoveCase& c = GetParam();
-  for (const Kind kind : kBoth) {
+  for (const SearchKind kind : kBoth) {
     SCOPED_TRACE(KindName(kind));
     rules::GameState game = Position(c.rows, 4);
     CheckingHooks hooks(game, c.depth, c.side, TopBounds(kind, c.side));
     engine::Searcher searcher(game, hooks);
     hooks.Follow(searcher);
-    int x = 0;
-    int y = 0;
-    RunKind(searcher, kind, c.depth, c.side, x, y);
+    engine::RunSearch(searcher, kind, c.depth, c.side);
     EXPECT_EQ(hooks.Calls(Hook::kDepthSetting), 16);
     EXPECT_EQ(hooks.Calls(Hook::kReportProgress), 16);
     EXPECT_EQ(hooks.Calls(Hook::kTrialPlaced), 0);
@@ -234,8 +230,8 @@ TEST_P(ShallowSearch, IsTheSameWithAndWithoutCutOffs) {
   const auto [played, depth] = GetParam();
   const rules::GameState start = PlayedOutPosition(played.n, played.moves, played.seed);
   for (const char side : {rules::kBlack, rules::kWhite}) {
-    const SearchRun full = Search(start, Kind::kMinimax, side, depth);
-    const SearchRun cut = Search(start, Kind::kAlphaBeta, side, depth);
+    const SearchRun full = Search(start, SearchKind::kMinimax, side, depth);
+    const SearchRun cut = Search(start, SearchKind::kCutOff, side, depth);
     EXPECT_EQ(cut.value, full.value);
     EXPECT_EQ(Cell(cut.x, cut.y), Cell(full.x, full.y));
     EXPECT_EQ(cut.leaves, full.leaves);
@@ -249,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      PlayedCase{7, 20, 13}, PlayedCase{8, 40, 14}),
                      testing::Values(0, 1)));
 
-class DeepSearch : public testing::TestWithParam<std::tuple<PlayedCase, Kind>> {};
+class DeepSearch : public testing::TestWithParam<std::tuple<PlayedCase, SearchKind>> {};
 
 // Positions from the middle and the end of a game, whose trees hold cut-offs, trials
 // without a reply and moves that fill the board: the checking hooks follow the whole tree.
@@ -265,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     Positions, DeepSearch,
     testing::Combine(testing::Values(PlayedCase{5, 12, 22}, PlayedCase{6, 14, 24},
                                      PlayedCase{6, 28, 23}, PlayedCase{7, 40, 26}),
-                     testing::Values(Kind::kMinimax, Kind::kAlphaBeta)));
+                     testing::Values(SearchKind::kMinimax, SearchKind::kCutOff)));
 
 TEST(TopLevelBounds, AreOpenForTheSideToMove) {
   const engine::CutOffBounds black = engine::TopLevelBounds(rules::kBlack);
@@ -283,9 +279,7 @@ TEST(PositionsSearched, CountsOnPastThe32BitRange) {
   engine::Searcher searcher(game, hooks);
   searcher.SetPositionsSearched(start);
   hooks.Follow(searcher);
-  int x = 0;
-  int y = 0;
-  searcher.SearchMinimax(1, rules::kBlack, x, y);
+  engine::RunSearch(searcher, SearchKind::kMinimax, 1, rules::kBlack);
   EXPECT_EQ(searcher.PositionsSearched(), start + 12);
 }
 
@@ -295,7 +289,7 @@ struct DepthAnswerCase {
   bool reports;
 };
 
-class DepthAnswer : public testing::TestWithParam<std::tuple<DepthAnswerCase, Kind>> {};
+class DepthAnswer : public testing::TestWithParam<std::tuple<DepthAnswerCase, SearchKind>> {};
 
 // The checking hooks expect a progress report exactly from the nodes whose depth the answer
 // names, each counting its own cells from 1; the search itself goes on unchanged.
@@ -308,10 +302,9 @@ TEST_P(DepthAnswer, ChoosesTheNodesThatReportProgress) {
   hooks.AnswerDepthWith(c.answer);
   engine::Searcher searcher(game, hooks);
   hooks.Follow(searcher);
-  int x = 0;
-  int y = 0;
-  EXPECT_EQ(RunKind(searcher, kind, 3, rules::kBlack, x, y), plain.value);
-  EXPECT_EQ(Cell(x, y), Cell(plain.x, plain.y));
+  const engine::SearchResult result = engine::RunSearch(searcher, kind, 3, rules::kBlack);
+  EXPECT_EQ(result.value, plain.value);
+  EXPECT_EQ(Cell(result.x, result.y), Cell(plain.x, plain.y));
   EXPECT_EQ(searcher.PositionsSearched(), plain.leaves);
   EXPECT_EQ(hooks.Calls(Hook::kReportProgress) > 0, c.reports);
 }
@@ -325,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                         DepthAnswerCase{"ChangedMidSearch",
                                         [](std::int64_t call) { return call < 100 ? 3 : 2; },
                                         true}),
-        testing::Values(Kind::kMinimax, Kind::kAlphaBeta)),
+        testing::Values(SearchKind::kMinimax, SearchKind::kCutOff)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + KindName(std::get<1>(info.param));
     });
@@ -345,7 +338,7 @@ class ForwardingHooks : public engine::SearchHooks {
   }
 };
 
-class Stop : public testing::TestWithParam<std::tuple<Hook, Kind>> {};
+class Stop : public testing::TestWithParam<std::tuple<Hook, SearchKind>> {};
 
 // A stop is requested inside each call of the hook in turn, in a search with cut-offs at
 // several levels; the checking hooks fail the test on any call after it.
@@ -360,9 +353,7 @@ TEST_P(Stop, RequestedInsideAnyCallUnwindsAtOnceWithTheBoardRestored) {
     CheckingHooks counting(game, kDepth, rules::kBlack, TopBounds(kind, rules::kBlack));
     engine::Searcher searcher(game, counting);
     counting.Follow(searcher);
-    int x = 0;
-    int y = 0;
-    RunKind(searcher, kind, kDepth, rules::kBlack, x, y);
+    engine::RunSearch(searcher, kind, kDepth, rules::kBlack);
     calls = counting.Calls(hook);
   }
   ASSERT_GT(calls, 0);
@@ -375,9 +366,7 @@ TEST_P(Stop, RequestedInsideAnyCallUnwindsAtOnceWithTheBoardRestored) {
     stopping.StopInside(hook, occurrence);
     stopping.Follow(searcher);
     forward.to = &stopping;
-    int x = 0;
-    int y = 0;
-    RunKind(searcher, kind, kDepth, rules::kBlack, x, y);
+    engine::RunSearch(searcher, kind, kDepth, rules::kBlack);
     EXPECT_TRUE(searcher.StopRequested());
     EXPECT_EQ(game.board, start.board);
 
@@ -387,8 +376,9 @@ TEST_P(Stop, RequestedInsideAnyCallUnwindsAtOnceWithTheBoardRestored) {
     CheckingHooks again(game, kDepth, rules::kBlack, TopBounds(kind, rules::kBlack));
     again.Follow(searcher);
     forward.to = &again;
-    EXPECT_EQ(RunKind(searcher, kind, kDepth, rules::kBlack, x, y), plain.value);
-    EXPECT_EQ(Cell(x, y), Cell(plain.x, plain.y));
+    const engine::SearchResult result = engine::RunSearch(searcher, kind, kDepth, rules::kBlack);
+    EXPECT_EQ(result.value, plain.value);
+    EXPECT_EQ(Cell(result.x, result.y), Cell(plain.x, plain.y));
     EXPECT_EQ(searcher.PositionsSearched(), plain.leaves);
   }
 }
@@ -397,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
     Hooks, Stop,
     testing::Combine(testing::Values(Hook::kDepthSetting, Hook::kReportProgress, Hook::kTrialPlaced,
                                      Hook::kLeafScored, Hook::kTrialUndone, Hook::kNodeDone),
-                     testing::Values(Kind::kMinimax, Kind::kAlphaBeta)));
+                     testing::Values(SearchKind::kMinimax, SearchKind::kCutOff)));
 
 TEST(Stop, RequestedBeforeASearchCallsNoHook) {
   rules::GameState game = StartPosition(6);
@@ -405,9 +395,7 @@ TEST(Stop, RequestedBeforeASearchCallsNoHook) {
   engine::Searcher searcher(game, hooks);
   hooks.Follow(searcher);
   searcher.RequestStop();
-  int x = 0;
-  int y = 0;
-  searcher.SearchMinimax(2, rules::kBlack, x, y);
+  engine::RunSearch(searcher, SearchKind::kMinimax, 2, rules::kBlack);
   for (int kind = 0; kind < kHookKinds; ++kind) {
     EXPECT_EQ(hooks.Calls(static_cast<Hook>(kind)), 0);
   }

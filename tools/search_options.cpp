@@ -10,7 +10,6 @@ namespace tools {
 namespace {
 
 constexpr int kDefaultSize = 6;
-constexpr int kMaxDepth = 20;
 
 const std::string_view kValueOptions[] = {"--search", "--depth", "--side", "--size", "--board"};
 const std::string_view kSearchOnlyOptions[] = {"--search", "--depth", "--side"};
@@ -80,15 +79,15 @@ bool ReadSide(const OptionValues& values, char& side, std::string& error) {
   return true;
 }
 
-bool ReadSearchKind(const OptionValues& values, SearchKind& kind, std::string& error) {
+bool ReadSearchKind(const OptionValues& values, engine::SearchKind& kind, std::string& error) {
   const auto found = values.find("--search");
   if (found == values.end()) {
     return true;
   }
   if (found->second == "alphabeta") {
-    kind = SearchKind::kAlphaBeta;
+    kind = engine::SearchKind::kCutOff;
   } else if (found->second == "minimax") {
-    kind = SearchKind::kMinimax;
+    kind = engine::SearchKind::kMinimax;
   } else {
     error = "--search must be alphabeta or minimax, got '" + std::string(found->second) + "'";
     return false;
@@ -130,7 +129,7 @@ bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& optio
     }
   }
   return ReadPosition(values, options.game, error) &&
-         ReadNumber(values, "--depth", 0, kMaxDepth, options.depth, error) &&
+         ReadNumber(values, "--depth", 0, engine::kMaxDepth, options.depth, error) &&
          ReadSide(values, options.side, error) && ReadSearchKind(values, options.search, error);
 }
 

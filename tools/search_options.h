@@ -7,15 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/search_start.h"
 #include "rules/board.h"
 
 namespace tools {
 
-enum class SearchKind { kAlphaBeta, kMinimax };
-
 struct ToolOptions {
   bool evaluate = false;
-  SearchKind search = SearchKind::kAlphaBeta;
+  engine::SearchKind search = engine::SearchKind::kCutOff;
   int depth = 6;
   char side = rules::kBlack;
   // The position given by --board, or the start position of the size.

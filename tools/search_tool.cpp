@@ -36,19 +36,11 @@ void PrintSearch(const ToolOptions& options, std::ostream& out) {
   engine::QuietHooks hooks;
   engine::BasicSearcher searcher(game, hooks);
   searcher.SetPositionsSearched(0);
-  int x = engine::kNoMove;
-  int y = engine::kNoMove;
   const auto start = std::chrono::steady_clock::now();
-  int value = 0;
-  if (options.search == SearchKind::kAlphaBeta) {
-    const engine::CutOffBounds bounds = engine::TopLevelBounds(options.side);
-    value = searcher.SearchAlphaBeta(options.depth, options.side, x, y, bounds.cutBound,
-                                     bounds.passBound);
-  } else {
-    value = searcher.SearchMinimax(options.depth, options.side, x, y);
-  }
+  const engine::SearchResult result =
+      engine::RunSearch(searcher, options.search, options.depth, options.side);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  out << "value " << value << "\nmove " << x << ' ' << y << "\nleaves "
+  out << "value " << result.value << "\nmove " << result.x << ' ' << result.y << "\nleaves "
       << searcher.PositionsSearched() << "\nscores\n";
   PrintGrid(out, searcher.TopMoveScores(), game.boardSize);
   out << "seconds " << std::fixed << std::setprecision(6) << seconds.count() << '\n';

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "engine/search_start.h"
 #include "ui/board_view.h"
 #include "ui/texts.h"
 #include "ui/widgets/fonts.h"
@@ -19,7 +20,6 @@ constexpr int kClientHeight = 527;
 constexpr int kDefaultBoardSize = 6;
 constexpr int kDefaultDepth = 6;
 constexpr int kMinDepth = 0;
-constexpr int kMaxDepth = 20;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -69,8 +69,8 @@ void TForm1::CreateControls() {
   ComboBox1->addItems({Text(texts::kBlackSide), Text(texts::kWhiteSide)});
   ComboBox1->setCurrentText(Text(texts::kBlackSide));
   Label3 = Place(new QLabel(Text(texts::kDepthLabel), this), "Label3", 530, 140, 48, 12);
-  SpinEdit2 =
-      Place(new SpinEdit(kMinDepth, kMaxDepth, kDefaultDepth, this), "SpinEdit2", 600, 140, 81, 21);
+  SpinEdit2 = Place(new SpinEdit(kMinDepth, engine::kMaxDepth, kDefaultDepth, this), "SpinEdit2",
+                    600, 140, 81, 21);
   BitBtn2 =
       Place(new QPushButton(Text(texts::kComputerMoveButton), this), "BitBtn2", 530, 170, 161, 31);
   CheckBox1 =

@@ -137,7 +137,6 @@ class TForm1 : public QWidget {
   void CreateControls();
   void SetTabOrder();
   void ShowMessage(const QString& text);
-  int Search(int depth, char side, int& x, int& y);
   void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();

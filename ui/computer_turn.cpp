@@ -1,5 +1,6 @@
 #include <QThread>
 
+#include "engine/search_start.h"
 #include "ui/Unit1.h"
 #include "ui/texts.h"
 #include "ui/widgets/event_pump.h"
@@ -18,10 +19,10 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   searcher_.SetPositionsSearched(0);
   // A monotonic clock: the wall clock may jump while the computer thinks.
   const auto start = std::chrono::steady_clock::now();
-  int chosenX = -1;
-  int chosenY = -1;
   display_.SearchStarting();
-  const int score = Search(SpinEdit2->value(), side, chosenX, chosenY);
+  const engine::SearchKind kind =
+      CheckBox4->isChecked() ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax;
+  const engine::SearchResult chosen = engine::RunSearch(searcher_, kind, SpinEdit2->value(), side);
   if (closing_) {
     return;
   }
@@ -29,9 +30,10 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   thinkingTime_ = std::chrono::steady_clock::now() - start;
   SetLabelCaption(
       Label6, QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(thinkingTime_.count(), 2));
-  if (chosenX != -1) {
-    SetLabelCaption(Label5, QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(score));
-    BlinkAndPlay(side, chosenX, chosenY, moveX, moveY);
+  if (chosen.x != engine::kNoMove) {
+    SetLabelCaption(Label5,
+                    QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
+    BlinkAndPlay(side, chosen.x, chosen.y, moveX, moveY);
     result = rules::GameResult(game_);
     AnnounceResult(result);
   }
@@ -39,14 +41,6 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   if (result == rules::kGameGoesOn) {
     setWindowTitle(ComboBox1->currentText() + QString::fromUtf8(texts::kToMoveSuffix));
   }
-}
-
-int TForm1::Search(int depth, char side, int& x, int& y) {
-  if (CheckBox4->isChecked()) {
-    const engine::CutOffBounds bounds = engine::TopLevelBounds(side);
-    return searcher_.SearchAlphaBeta(depth, side, x, y, bounds.cutBound, bounds.passBound);
-  }
-  return searcher_.SearchMinimax(depth, side, x, y);
 }
 
 // Shows the position without the move, with it, without it and with it again, and leaves the

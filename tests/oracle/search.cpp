@@ -20,11 +20,6 @@ bool CutsOff(char side, int value, int cutBound) {
 
 }  // namespace
 
-CutOffBounds TopLevelBounds(char side) {
-  return side == rules::kBlack ? CutOffBounds{-kOpenBound, kOpenBound}
-                               : CutOffBounds{kOpenBound, -kOpenBound};
-}
-
 // The storage of one search node, on the stack of its own call: nothing is allocated.
 struct Searcher::Node {
   Node(int depth, char side, std::optional<CutOffBounds> bounds, int total)

@@ -18,7 +18,6 @@ using engine::CellScores;
 using engine::Evaluate;
 using engine::kBlackInitialBest;
 using engine::kNoMove;
-using engine::kOpenBound;
 using engine::kUnscored;
 using engine::kWhiteInitialBest;
 using engine::MoveScores;
@@ -30,10 +29,6 @@ struct CutOffBounds {
   int cutBound;
   int passBound;
 };
-
-// The bounds of a top-level cut-off search for side, open in both directions so that neither
-// the top level nor its children ever cut.
-CutOffBounds TopLevelBounds(char side);
 
 // Runs searches on game, calling hooks from every node. Both searches scan all n × n cells of
 // every node, x outer and y inner, try each legal move of the side to move on the board and
