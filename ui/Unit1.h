@@ -18,7 +18,7 @@
 #include "rules/board.h"
 #include "ui/search_display.h"
 #include "ui/widgets/board_picture.h"
-#include "ui/widgets/match_sockets.h"
+#include "sockets/match_sockets.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/spin_edit.h"
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/match_sockets.h"
+#include "sockets/match_sockets.h"
 
 #include <chrono>
 
