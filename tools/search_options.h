@@ -9,13 +9,14 @@
 
 #include "engine/search_start.h"
 #include "rules/board.h"
+#include "tools/option_reading.h"
 
 namespace tools {
 
 struct ToolOptions {
   bool evaluate = false;
   engine::SearchKind search = engine::SearchKind::kCutOff;
-  int depth = 6;
+  int depth = kDefaultDepth;
   char side = rules::kBlack;
   // The position given by --board, or the start position of the size.
   rules::GameState game;
