@@ -54,6 +54,8 @@ void MatchConnection::Send(const std::string& bytes) {
 
 void MatchConnection::Close() { socket_->abort(); }
 
+void MatchConnection::Finish() { socket_->disconnectFromHost(); }
+
 std::optional<std::string> MatchConnection::NextMessage() {
   std::optional<std::string> message = receiver_.NextMessage(Now());
   ArmPartialTimer();

@@ -1,0 +1,39 @@
+// The command line of reversi-match:
+//   reversi-match --serve [--port P] [--size N] [--search minimax|alphabeta] [--depth D]
+//   reversi-match --connect HOST [--port P] [--search minimax|alphabeta] [--depth D]
+//   reversi-match --help | --version
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/search_start.h"
+#include "tools/option_reading.h"
+
+namespace tools {
+
+inline constexpr int kDefaultMatchPort = 1000;
+
+struct MatchOptions {
+  enum class Role { kServe, kConnect, kHelp, kVersion };
+
+  Role role = Role::kServe;
+  // The server's address, for kConnect.
+  std::string host;
+  int port = kDefaultMatchPort;
+  // The server's board size; a client takes its size from the server.
+  int size = kDefaultBoardSize;
+  engine::SearchKind search = engine::SearchKind::kCutOff;
+  int depth = kDefaultDepth;
+};
+
+// Reads the arguments after the program name. On bad input says what is wrong in error, in
+// one line, and returns false.
+bool ParseMatchOptions(std::span<const std::string_view> args, MatchOptions& options,
+                       std::string& error);
+
+// What --help prints.
+std::string MatchUsage();
+
+}  // namespace tools
