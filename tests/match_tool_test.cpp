@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "net/messages.h"
 #include "rules/game_texts.h"
 #include "tests/window_fixture.h"
 
@@ -233,8 +234,7 @@ TEST(HeadlessAgainstAWindow, AWindowClientPlaysAHeadlessServerToTheSamePosition)
 }
 
 QByteArray MoveMessage(char side, int x, int y) {
-  return QByteArray("AIGO") + side + QByteArray::number(x).rightJustified(4, ' ') + ' ' +
-         QByteArray::number(y).rightJustified(4, ' ');
+  return QByteArray::fromStdString(net::FormatMoveMessage(side, x, y));
 }
 
 // A headless server on 8 × 8 and scripted clients of its.
