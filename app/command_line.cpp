@@ -54,8 +54,7 @@ QStringList ArgumentList(int argc, char** argv) {
 
 CommandLine ReadCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "黑白棋 — Reversi against a computer that shows how it thinks, alone or over the network.");
+  parser.setApplicationDescription(QString("黑白棋 — %1.").arg(project::kDescription));
   const QCommandLineOption help({"h", "help"}, "Print this help and exit.");
   const QCommandLineOption version({"v", "version"}, "Print the version and exit.");
   const QCommandLineOption port(
