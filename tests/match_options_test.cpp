@@ -47,6 +47,25 @@ TEST(MatchOptions, HelpAndVersionNeedNoRole) {
   }
 }
 
+TEST(MatchHelp, ListsEveryOptionWithWhatItTakes) {
+  const std::string help = MatchHelpText();
+  EXPECT_TRUE(help.starts_with("Usage: reversi-match --serve [OPTION...]\n")) << help;
+  for (const std::string_view option :
+       {"--serve", "--connect HOST", "--port P", "--size N", "--search alphabeta|minimax",
+        "--depth D", "--help", "--version"}) {
+    EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
+  }
+}
+
+TEST(MatchOptions, HelpWinsOverTheOtherValuesButNotOverAnUnknownOption) {
+  MatchOptions options;
+  std::string error;
+  EXPECT_TRUE(ParseMatchOptions(Args{"--size", "99", "--help"}, options, error));
+  EXPECT_EQ(options.role, Role::kHelp);
+  EXPECT_FALSE(ParseMatchOptions(Args{"--help", "--bogus"}, options, error));
+  EXPECT_EQ(error, "unknown option '--bogus'");
+}
+
 struct BadCase {
   Args args;
   std::string message;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/messages.h"
+#include "project_info.h"
 #include "rules/game_texts.h"
 #include "tests/window_fixture.h"
 
@@ -398,11 +399,11 @@ TEST(MatchProgramText, HelpAndVersion) {
   MatchProgram help(Args({"--help"}));
   ASSERT_TRUE(help.Ended(10s));
   EXPECT_EQ(help.Status(), 0);
-  EXPECT_TRUE(help.Out().starts_with("Usage:\n  reversi-match --serve")) << help.Out();
+  EXPECT_TRUE(help.Out().starts_with("Usage: reversi-match --serve [OPTION...]\n")) << help.Out();
   MatchProgram version(Args({"--version"}));
   ASSERT_TRUE(version.Ended(10s));
   EXPECT_EQ(version.Status(), 0);
-  EXPECT_EQ(version.Out(), std::string("reversi-match ") + REVERSI_VERSION + "\n");
+  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion + "\n");
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
-// The command line of reversi-match:
-//   reversi-match --serve [--port P] [--size N] [--search minimax|alphabeta] [--depth D]
-//   reversi-match --connect HOST [--port P] [--search minimax|alphabeta] [--depth D]
-//   reversi-match --help | --version
+// The command line of reversi-match: its options, their reading and the help that lists them.
 #pragma once
 
 #include <span>
@@ -29,11 +26,12 @@ struct MatchOptions {
 };
 
 // Reads the arguments after the program name. On bad input says what is wrong in error, in
-// one line, and returns false.
+// one line, and returns false. With --help or --version only the options' names are checked.
 bool ParseMatchOptions(std::span<const std::string_view> args, MatchOptions& options,
                        std::string& error);
 
-// What --help prints.
-std::string MatchUsage();
+// What --help and --version print.
+std::string MatchHelpText();
+std::string MatchVersionText();
 
 }  // namespace tools

@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
   }
   switch (options.role) {
     case tools::MatchOptions::Role::kHelp:
-      std::cout << tools::MatchUsage();
+      std::cout << tools::MatchHelpText();
       return 0;
     case tools::MatchOptions::Role::kVersion:
-      std::cout << "reversi-match " << REVERSI_VERSION << '\n';
+      std::cout << tools::MatchVersionText();
       return 0;
     default:
       break;

@@ -1,5 +1,7 @@
 #include "tools/search_options.h"
 
+#include <vector>
+
 #include "rules/board_text.h"
 #include "tools/option_reading.h"
 
@@ -7,13 +9,31 @@ namespace tools {
 
 namespace {
 
-const std::string_view kFlagOptions[] = {"--evaluate"};
-const std::string_view kValueOptions[] = {"--search", "--depth", "--side", "--size", "--board"};
+constexpr std::string_view kProgram = "reversi-search";
+
+// Every option, in the order the help lists them.
+const std::vector<OptionInfo>& Options() {
+  static const std::vector<OptionInfo> options = {
+      SearchKindOption(),
+      DepthOption(),
+      {"--side", "B|W", "the side to move, B (default) or W"},
+      {"--size", "N",
+       "the board's size, " +
+           RangeText(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize)},
+      {"--board", "ROWS", "the N rows, top first, joined by /: B, W or ."},
+      {"--evaluate", "", "print the evaluation and its cell terms, no search"},
+      HelpOption(),
+      VersionOption(),
+  };
+  return options;
+}
+
+// Meaningless with --evaluate.
 const std::string_view kSearchOnlyOptions[] = {"--search", "--depth", "--side"};
 
-bool ReadSide(const GivenOptions& given, char& side, std::string& error) {
-  const auto found = given.values.find("--side");
-  if (found == given.values.end()) {
+bool ReadSide(const OptionValues& values, char& side, std::string& error) {
+  const auto found = values.find("--side");
+  if (found == values.end()) {
     return true;
   }
   if (found->second != "B" && found->second != "W") {
@@ -24,13 +44,13 @@ bool ReadSide(const GivenOptions& given, char& side, std::string& error) {
   return true;
 }
 
-bool ReadPosition(const GivenOptions& given, rules::GameState& game, std::string& error) {
+bool ReadPosition(const OptionValues& values, rules::GameState& game, std::string& error) {
   int size = kDefaultBoardSize;
-  if (!ReadNumber(given, "--size", rules::kMinBoardSize, rules::kMaxBoardSize, size, error)) {
+  if (!ReadNumber(values, "--size", rules::kMinBoardSize, rules::kMaxBoardSize, size, error)) {
     return false;
   }
-  const auto rows = given.values.find("--board");
-  if (rows == given.values.end()) {
+  const auto rows = values.find("--board");
+  if (rows == values.end()) {
     rules::ResetBoard(game, size);
     return true;
   }
@@ -45,22 +65,38 @@ bool ReadPosition(const GivenOptions& given, rules::GameState& game, std::string
 
 bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& options,
                       std::string& error) {
-  GivenOptions given;
-  if (!CollectOptions(args, kFlagOptions, kValueOptions, given, error)) {
+  OptionValues values;
+  if (!CollectOptions(args, Options(), values, error)) {
     return false;
   }
-  options.evaluate = given.flags.contains("--evaluate");
+  // As with most programs, a request for help or the version leaves the other options unread.
+  options.help = values.contains("--help");
+  options.version = values.contains("--version");
+  if (options.help || options.version) {
+    return true;
+  }
+  options.evaluate = values.contains("--evaluate");
   if (options.evaluate) {
     for (const std::string_view option : kSearchOnlyOptions) {
-      if (given.values.contains(option)) {
+      if (values.contains(option)) {
         error = std::string(option) + " cannot be used with --evaluate";
         return false;
       }
     }
   }
-  return ReadPosition(given, options.game, error) &&
-         ReadNumber(given, "--depth", 0, engine::kMaxDepth, options.depth, error) &&
-         ReadSide(given, options.side, error) && ReadSearchKind(given, options.search, error);
+  return ReadPosition(values, options.game, error) &&
+         ReadNumber(values, "--depth", 0, engine::kMaxDepth, options.depth, error) &&
+         ReadSide(values, options.side, error) && ReadSearchKind(values, options.search, error);
 }
+
+std::string HelpText() {
+  return "Usage: " + std::string(kProgram) +
+         " [OPTION...]\n"
+         "Searches one Reversi position as the computer player of 黑白棋 does, or\n"
+         "evaluates it, and prints what it found.\n\nOptions:\n" +
+         OptionsHelp(Options());
+}
+
+std::string VersionText() { return VersionLine(kProgram); }
 
 }  // namespace tools

@@ -55,6 +55,10 @@ int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std
     err << error << '\n';
     return kUsageError;
   }
+  if (options.help || options.version) {
+    out << (options.help ? HelpText() : VersionText());
+    return 0;
+  }
   if (options.evaluate) {
     PrintEvaluation(options, out);
   } else {
