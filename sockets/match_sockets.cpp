@@ -54,7 +54,7 @@ void MatchConnection::Send(const std::string& bytes) {
 
 void MatchConnection::Close() { socket_->abort(); }
 
-void MatchConnection::Finish() { socket_->disconnectFromHost(); }
+void MatchConnection::CloseWhenSent() { socket_->disconnectFromHost(); }
 
 std::optional<std::string> MatchConnection::NextMessage() {
   std::optional<std::string> message = receiver_.NextMessage(Now());

@@ -28,7 +28,7 @@ class MatchConnection : public QObject {
   void Send(const std::string& bytes);
   void Close();
   // Closes once every byte sent has gone out.
-  void Finish();
+  void CloseWhenSent();
 
   // The oldest message not yet handed out, if one is whole or has waited long enough.
   std::optional<std::string> NextMessage();

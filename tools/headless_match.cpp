@@ -195,7 +195,7 @@ void HeadlessMatch::End(net::MatchEnd end) {
     return;
   }
   // The last move goes out before the connection closes; Gone then ends the program.
-  owner_->Finish();
+  owner_->CloseWhenSent();
   QTimer::singleShot(kFinishBound, &context_, [this] { Quit(0); });
 }
 
