@@ -16,9 +16,9 @@
 
 #include "engine/search.h"
 #include "rules/board.h"
+#include "sockets/match_sockets.h"
 #include "ui/search_display.h"
 #include "ui/widgets/board_picture.h"
-#include "sockets/match_sockets.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/spin_edit.h"
 
@@ -134,15 +134,15 @@ class TForm1 : public QWidget {
     bool before_;
   };
 
+  // The window as the road of a match sees it (ui/match.cpp).
+  class MatchCopy;
+
   void CreateControls();
   void SetTabOrder();
   void ShowMessage(const QString& text);
   void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
-  void HandleInitMessage(QPointer<MatchConnection> connection, const std::string& text);
-  void HandleMoveMessage(QPointer<MatchConnection> connection, const std::string& text);
-  void ReportBadNumber(std::string_view field);
 
   rules::GameState game_;
   bool continueFlag_ = false;
