@@ -197,9 +197,8 @@ class SearchTree {
   const std::span<MoveScores> levels_;
   const rules::Board searchedBoard_;  // the byte board as the search found it
   const Board board_;
-  const int size_;       // N
-  const int cells_;      // N·N, which the discs of a full board number
-  const int cellCount_;  // the game's CellCount, against which the end term counts discs
+  const int size_;   // N
+  const int cells_;  // N·N, which the discs of a full board number
 };
 
 template <typename Hooks, typename Board, bool kCutOff>
@@ -212,14 +211,12 @@ SearchTree<Hooks, Board, kCutOff>::SearchTree(rules::GameState& game, Hooks& hoo
       searchedBoard_(game.board),
       board_(game),
       size_(game.boardSize),
-      cells_(game.boardSize * game.boardSize),
-      cellCount_(game.cellCount) {}
+      cells_(rules::CellCount(game)) {}
 
 // Every level below the top fills one more cell.
 template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::LevelsFor(const rules::GameState& game, int depth) {
-  const int empty =
-      game.boardSize * game.boardSize - Board::Discs(Board(game).PositionOf(kBlackColour));
+  const int empty = rules::CellCount(game) - Board::Discs(Board(game).PositionOf(kBlackColour));
   return std::max(0, std::min(depth, empty - 1)) + 1;
 }
 
@@ -317,7 +314,7 @@ bool SearchTree<Hooks, Board, kCutOff>::NextMove(const Position& position, Cells
 template <typename Hooks, typename Board, bool kCutOff>
 bool SearchTree<Hooks, Board, kCutOff>::CallsNoMoreHooks(const Node& node) const {
   if constexpr (ShowsOnDemand<Hooks>()) {
-    return SettledOrUnasked(node) && node.discs + 1 != cellCount_ && !hooks_.ShowsNow();
+    return SettledOrUnasked(node) && node.discs + 1 != cells_ && !hooks_.ShowsNow();
   } else {
     return false;
   }
@@ -492,7 +489,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
 template <typename Hooks, typename Board, bool kCutOff>
 int SearchTree<Hooks, Board, kCutOff>::LeafValue(const Node& node, const Cell& cell,
                                                  const Flips& flips, int score) {
-  if (node.discs + 1 == cellCount_) {
+  if (node.discs + 1 == cells_) {
     return score + EndTerm(node, cell, flips);
   }
   return score;
