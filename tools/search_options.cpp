@@ -26,12 +26,12 @@ bool TakesValue(std::string_view option) {
 // The value text of every option given, the last one winning.
 using OptionValues = std::map<std::string_view, std::string_view>;
 
-bool CollectOptions(std::span<const std::string_view> args, bool& evaluate, OptionValues& values,
-                    std::string& error) {
+bool CollectOptions(std::span<const std::string_view> args, ToolOptions& options,
+                    OptionValues& values, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
-    if (option == "--evaluate") {
-      evaluate = true;
+    if (option == "--evaluate" || option == "--bench") {
+      (option == "--evaluate" ? options.evaluate : options.bench) = true;
       continue;
     }
     if (!TakesValue(option)) {
@@ -117,7 +117,13 @@ bool ReadPosition(const OptionValues& values, rules::GameState& game, std::strin
 bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& options,
                       std::string& error) {
   OptionValues values;
-  if (!CollectOptions(args, options.evaluate, values, error)) {
+  if (!CollectOptions(args, options, values, error)) {
+    return false;
+  }
+  // The bench searches its own positions.
+  if (options.bench && (options.evaluate || !values.empty())) {
+    error = std::string(options.evaluate ? "--evaluate" : values.begin()->first) +
+            " cannot be used with --bench";
     return false;
   }
   if (options.evaluate) {

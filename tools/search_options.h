@@ -1,6 +1,7 @@
 // The command line of reversi-search:
 //   reversi-search [--search alphabeta|minimax] [--depth D] [--side B|W] [--size N] [--board ROWS]
 //   reversi-search --evaluate [--size N] [--board ROWS]
+//   reversi-search --bench
 #pragma once
 
 #include <span>
@@ -14,6 +15,8 @@ namespace tools {
 
 struct ToolOptions {
   bool evaluate = false;
+  // The engine's bench: the start positions of the speed cases, each searched in turn.
+  bool bench = false;
   engine::SearchKind search = engine::SearchKind::kCutOff;
   int depth = 6;
   char side = rules::kBlack;
