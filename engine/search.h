@@ -7,12 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "engine/mid_board.h"
+#include "engine/bit_board.h"
 #include "engine/node_rules.h"
 #include "engine/search_control.h"
 #include "engine/search_hooks.h"
 #include "engine/search_tree.h"
-#include "engine/small_board.h"
 #include "engine/wide_board.h"
 #include "rules/board.h"
 
