@@ -24,7 +24,7 @@ namespace engine {
 //
 // Hooks is SearchHooks, whose calls are chosen as the search runs, or a hooks class of its
 // own whose calls the compiler can see through: a final class, which may promise what its
-// calls leave alone (see ReadsGame and FollowsProgress).
+// calls leave alone (see HookTraits).
 template <typename Hooks>
 class BasicSearcher : public SearchControl {
  public:

@@ -54,8 +54,10 @@ class SearchTree {
   // Hooks that read the game at every call see each trial painted onto the byte board and
   // taken off again; hooks that read it but tell when they show the search see the board
   // rebuilt just before the calls made then.
-  static constexpr bool kPaintsAlong = ReadsGame<Hooks>() && !ShowsOnDemand<Hooks>();
-  static constexpr bool kRebuildsOnDemand = ReadsGame<Hooks>() && ShowsOnDemand<Hooks>();
+  static constexpr bool kPaintsAlong =
+      HookTraits<Hooks>::kReadsGame && !HookTraits<Hooks>::kShowsOnDemand;
+  static constexpr bool kRebuildsOnDemand =
+      HookTraits<Hooks>::kReadsGame && HookTraits<Hooks>::kShowsOnDemand;
 
   // The trial of a node while it is on the board.
   struct TrialOnBoard {
@@ -106,7 +108,9 @@ class SearchTree {
     const Position position;  // with side to move
     const int score;          // the evaluation of the node's position without its end term
     const int discs;          // on the node's position
-    [[no_unique_address]] std::conditional_t<FollowsProgress<Hooks>(), ScanProgress, Unused> scan;
+    [[no_unique_address]] std::conditional_t<HookTraits<Hooks>::kFollowsProgress, ScanProgress,
+                                             Unused>
+        scan;
     MoveScores& moveScores;
     bool scoresKept = false;  // whether moveScores holds the value of a trial
     // While a child searches, for hooks that show the search on demand.
@@ -137,7 +141,7 @@ class SearchTree {
   REVERSI_INLINE bool CallsNoMoreHooks(const Node& node) const;
   // Whether the depth setting needs no asking for the rest of the node's scan.
   static bool SettledOrUnasked(const Node& node) {
-    if constexpr (FollowsProgress<Hooks>()) {
+    if constexpr (HookTraits<Hooks>::kFollowsProgress) {
       return node.scan.settled;
     } else {
       return true;
@@ -187,7 +191,9 @@ class SearchTree {
   void PaintTrials(const Node* node);
   void PaintTrial(const Cell& cell, const Flips& flips, char placed, char turned);
   // Whether the node's move scores are kept: for hooks that read them, and at the top.
-  static bool KeepsScores(const Node& node) { return ReadsMoveScores<Hooks>() || node.level == 0; }
+  static bool KeepsScores(const Node& node) {
+    return HookTraits<Hooks>::kReadsMoveScores || node.level == 0;
+  }
   static void ClearScores(MoveScores& moveScores);
   bool Stopped() const { return control_.stopRequested_; }
 
@@ -313,7 +319,7 @@ bool SearchTree<Hooks, Board, kCutOff>::NextMove(const Position& position, Cells
 // that calls hooks, since only their value has an end term.
 template <typename Hooks, typename Board, bool kCutOff>
 bool SearchTree<Hooks, Board, kCutOff>::CallsNoMoreHooks(const Node& node) const {
-  if constexpr (ShowsOnDemand<Hooks>()) {
+  if constexpr (HookTraits<Hooks>::kShowsOnDemand) {
     return SettledOrUnasked(node) && node.discs + 1 != cells_ && !hooks_.ShowsNow();
   } else {
     return false;
@@ -354,8 +360,8 @@ void SearchTree<Hooks, Board, kCutOff>::ScanQuietly(const Node& node, Choice& ch
 // progress. Returns false when a stop was requested.
 template <typename Hooks, typename Board, bool kCutOff>
 bool SearchTree<Hooks, Board, kCutOff>::AskCells(Node& node, int end) {
-  if constexpr (FollowsProgress<Hooks>()) {
-    if (DepthSettingSteady<Hooks>() && node.scan.settled) {
+  if constexpr (HookTraits<Hooks>::kFollowsProgress) {
+    if (HookTraits<Hooks>::kDepthSettingSteady && node.scan.settled) {
       node.scan.asked = end;
       return true;
     }
@@ -372,7 +378,7 @@ bool SearchTree<Hooks, Board, kCutOff>::AskCells(Node& node, int end) {
       if (Stopped()) {
         return false;
       }
-      if constexpr (DepthSettingSteady<Hooks>()) {
+      if constexpr (HookTraits<Hooks>::kDepthSettingSteady) {
         if (!watched) {
           node.scan.asked = end;
           node.scan.settled = true;
@@ -393,7 +399,7 @@ std::optional<int> SearchTree<Hooks, Board, kCutOff>::TryMove(Node& node, Choice
                                                               const Cell& cell,
                                                               const Flips& flips) {
   // Hooks are called from here on, by this trial or by the nodes below it.
-  if constexpr (FollowsProgress<Hooks>() && DepthSettingSteady<Hooks>()) {
+  if constexpr (HookTraits<Hooks>::kFollowsProgress && HookTraits<Hooks>::kDepthSettingSteady) {
     node.scan.settled = false;
   }
   const char opponent = rules::Opponent(node.Side());
@@ -501,7 +507,7 @@ typename SearchTree<Hooks, Board, kCutOff>::Trial SearchTree<Hooks, Board, kCutO
   const int value = LeafValue(node, cell, flips, score);
   ++control_.positionsSearched_;
   if (ShowsTrial(node, cell, flips)) {
-    if constexpr (ReadsGame<Hooks>()) {
+    if constexpr (HookTraits<Hooks>::kReadsGame) {
       // The hooks may read the leaf's terms.
       Evaluate(game_, control_.cellScores_);
     }
@@ -531,7 +537,7 @@ int SearchTree<Hooks, Board, kCutOff>::EndTerm(const Node& node, const Cell& cel
 template <typename Hooks, typename Board, bool kCutOff>
 template <typename MakeTrial>
 bool SearchTree<Hooks, Board, kCutOff>::ShowsWith(const Node& node, MakeTrial makeTrial) {
-  if constexpr (ShowsOnDemand<Hooks>()) {
+  if constexpr (HookTraits<Hooks>::kShowsOnDemand) {
     if (!hooks_.ShowsNow()) {
       return false;
     }
