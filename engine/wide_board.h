@@ -18,8 +18,8 @@ class WideBoard {
   static constexpr int kMaxSize = rules::kMaxBoardSize;
 
   // Bit y + 1 of column word x + 1 is cell (x, y). The words and bits around the board stay
-  // empty, so that every walk off the board meets an empty cell and stops. Laid end to end,
-  // the words make one string of bits in which cell (x, y) is bit (x + 1)·32 + y + 1: rising
+  // empty, a sentinel border: every walk off the board meets an empty cell and stops. Laid end to
+  // end, the words make one string of bits in which cell (x, y) is bit (x + 1)·32 + y + 1: rising
   // bits follow the scan order, and a step in a direction is a fixed distance.
   using Column = std::uint32_t;
   static constexpr int kColumnBits = 32;
