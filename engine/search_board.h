@@ -34,8 +34,9 @@ concept SearchBoard = requires(const Board board, const rules::GameState& game, 
   // 'W', as the rules leave them.
   Board(game);
 
-  // The game's position with colour to move, a SidePosition.
+  // The game's position with colour to move: a SidePosition of the board's bit sets.
   { board.PositionOf(colour) } -> std::same_as<typename Board::Position>;
+  requires std::same_as<typename Board::Position, SidePosition<decltype(Board::Position::own)>>;
 
   // A cell of the board: its coordinates, and where it lies in the board's bit sets.
   { cell.x } -> std::convertible_to<int>;
