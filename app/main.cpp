@@ -1,10 +1,23 @@
 #include <QApplication>
 
+#include "app/command_line.h"
+#include "app/window_icon.h"
+#include "project_info.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char** argv) {
+  const CommandLine command = ReadCommandLine(ArgumentList(argc, argv));
+  if (command.action != CommandLine::Action::kPlay) {
+    return PrintCommandLineText(command);
+  }
   QApplication app(argc, argv);
+  // Wayland compositors find the window's desktop entry, and with it the icon, by this name.
+  QGuiApplication::setDesktopFileName(project::kDesktopId);
+  QApplication::setWindowIcon(WindowIcon());
   TForm1 Form1;
+  if (command.port) {
+    Form1.SetMatchPort(*command.port);
+  }
   Form1.show();
   return app.exec();
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "project_info.h"
+#include "tools/search_options.h"
 #include "tools/search_tool.h"
 
 namespace {
@@ -66,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ErrorCase{{"--bogus"}, "unknown option '--bogus'"},
         ErrorCase{{"--depth", "3", "stray"}, "unknown option 'stray'"},
+        ErrorCase{{"--help", "--bogus"}, "unknown option '--bogus'"},
+        ErrorCase{{"--version", "--depth"}, "option --depth needs a value"},
         ErrorCase{{"--depth"}, "option --depth needs a value"},
         ErrorCase{{"--board", "--size", "4"}, "option --board needs a value"},
         ErrorCase{{"--depth", "x"}, "--depth must be a whole number from 0 to 20, got 'x'"},
@@ -159,6 +163,43 @@ INSTANTIATE_TEST_SUITE_P(
                    "0 0 0 0 0\n"
                    "0 0 0 0 0\n"}),
     [](const testing::TestParamInfo<OutputCase>& info) { return info.param.name; });
+
+struct InfoCase {
+  std::vector<std::string_view> args;
+  std::string out;
+};
+
+class Information : public testing::TestWithParam<InfoCase> {};
+
+// Help and version win over the other options' values, as in most programs, but an unknown
+// option is still an error.
+TEST_P(Information, IsPrintedAloneWithStatusZero) {
+  const InfoCase& c = GetParam();
+  const ToolRun run = RunTool(c.args);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HelpAndVersion, Information,
+    testing::Values(InfoCase{{"--help"}, tools::HelpText()},
+                    InfoCase{{"--depth", "99", "--help"}, tools::HelpText()},
+                    InfoCase{{"--evaluate", "--side", "W", "--help"}, tools::HelpText()},
+                    InfoCase{{"--version"},
+                             "reversi-search " + std::string(project::kVersion) + "\n"},
+                    InfoCase{{"--version", "--help"}, tools::HelpText()},
+                    InfoCase{{"--bench", "--help"}, tools::HelpText()}));
+
+TEST(Help, ListsEveryOptionWithWhatItTakes) {
+  const std::string help = tools::HelpText();
+  EXPECT_TRUE(help.starts_with("Usage: reversi-search [OPTION...]\n")) << help;
+  for (const std::string_view option :
+       {"--search alphabeta|minimax", "--depth D", "--side B|W", "--size N", "--board ROWS",
+        "--evaluate", "--bench", "--help", "--version"}) {
+    EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
+  }
+}
 
 TEST(Defaults, AreACutOffSearchOfDepthSixForBlackOnTheSixBySixStart) {
   EXPECT_EQ(

@@ -1,8 +1,11 @@
 #include "tools/search_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <vector>
 
+#include "project_info.h"
 #include "rules/board_text.h"
 
 namespace tools {
@@ -10,40 +13,69 @@ namespace tools {
 namespace {
 
 constexpr int kDefaultSize = 6;
+constexpr std::string_view kProgram = "reversi-search";
 
-const std::string_view kValueOptions[] = {"--search", "--depth", "--side", "--size", "--board"};
-const std::string_view kSearchOnlyOptions[] = {"--search", "--depth", "--side"};
+// One option of the command line, as the parser and the help know it.
+struct OptionInfo {
+  std::string_view name;
+  std::string_view value;  // the value's name in the help; empty for an option without one
+  bool searchOnly;         // meaningless with --evaluate
+  std::string help;
+};
 
-bool TakesValue(std::string_view option) {
-  for (const std::string_view known : kValueOptions) {
-    if (option == known) {
-      return true;
-    }
-  }
-  return false;
+// Every option, in the order the help lists them.
+const std::vector<OptionInfo>& Options() {
+  const auto range = [](int low, int high, int fallback) {
+    return std::to_string(low) + " to " + std::to_string(high) + " (default " +
+           std::to_string(fallback) + ")";
+  };
+  const ToolOptions defaults;
+  static const std::vector<OptionInfo> options = {
+      {"--search", "alphabeta|minimax", true, "the search: alphabeta (default) or minimax"},
+      {"--depth", "D", true, "plies to search, " + range(0, engine::kMaxDepth, defaults.depth)},
+      {"--side", "B|W", true, "the side to move, B (default) or W"},
+      {"--size", "N", false,
+       "the board's size, " + range(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultSize)},
+      {"--board", "ROWS", false, "the N rows, top first, joined by /: B, W or ."},
+      {"--evaluate", "", false, "print the evaluation and its cell terms, no search"},
+      {"--bench", "", false, "search the four speed cases and print their leaves"},
+      {"--help", "", false, "print this help and exit"},
+      {"--version", "", false, "print the version and exit"},
+  };
+  return options;
 }
 
-// The value text of every option given, the last one winning.
+const OptionInfo* FindOption(std::string_view name) {
+  for (const OptionInfo& option : Options()) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// The value text of every option given, the last one winning; an option without a value maps
+// to an empty text.
 using OptionValues = std::map<std::string_view, std::string_view>;
 
-bool CollectOptions(std::span<const std::string_view> args, ToolOptions& options,
-                    OptionValues& values, std::string& error) {
+bool CollectOptions(std::span<const std::string_view> args, OptionValues& values,
+                    std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
-    if (option == "--evaluate" || option == "--bench") {
-      (option == "--evaluate" ? options.evaluate : options.bench) = true;
-      continue;
-    }
-    if (!TakesValue(option)) {
-      error = "unknown option '" + std::string(option) + "'";
+    const OptionInfo* option = FindOption(args[i]);
+    if (option == nullptr) {
+      error = "unknown option '" + std::string(args[i]) + "'";
       return false;
+    }
+    if (option->value.empty()) {
+      values[option->name] = {};
+      continue;
     }
     // A following option is no value: "--depth --side W" lacks the depth.
     if (i + 1 == args.size() || args[i + 1].starts_with("--")) {
-      error = "option " + std::string(option) + " needs a value";
+      error = "option " + std::string(option->name) + " needs a value";
       return false;
     }
-    values[option] = args[++i];
+    values[option->name] = args[++i];
   }
   return true;
 }
@@ -117,19 +149,31 @@ bool ReadPosition(const OptionValues& values, rules::GameState& game, std::strin
 bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& options,
                       std::string& error) {
   OptionValues values;
-  if (!CollectOptions(args, options, values, error)) {
+  if (!CollectOptions(args, values, error)) {
     return false;
+  }
+  // As with most programs, a request for help or the version leaves the other options unread.
+  options.help = values.contains("--help");
+  options.version = values.contains("--version");
+  if (options.help || options.version) {
+    return true;
   }
   // The bench searches its own positions.
-  if (options.bench && (options.evaluate || !values.empty())) {
-    error = std::string(options.evaluate ? "--evaluate" : values.begin()->first) +
-            " cannot be used with --bench";
-    return false;
+  options.bench = values.contains("--bench");
+  if (options.bench) {
+    for (const OptionInfo& option : Options()) {
+      if (option.name != "--bench" && values.contains(option.name)) {
+        error = std::string(option.name) + " cannot be used with --bench";
+        return false;
+      }
+    }
+    return true;
   }
+  options.evaluate = values.contains("--evaluate");
   if (options.evaluate) {
-    for (const std::string_view option : kSearchOnlyOptions) {
-      if (values.contains(option)) {
-        error = std::string(option) + " cannot be used with --evaluate";
+    for (const OptionInfo& option : Options()) {
+      if (option.searchOnly && values.contains(option.name)) {
+        error = std::string(option.name) + " cannot be used with --evaluate";
         return false;
       }
     }
@@ -138,5 +182,27 @@ bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& optio
          ReadNumber(values, "--depth", 0, engine::kMaxDepth, options.depth, error) &&
          ReadSide(values, options.side, error) && ReadSearchKind(values, options.search, error);
 }
+
+std::string HelpText() {
+  std::string text = "Usage: " + std::string(kProgram) +
+                     " [OPTION...]\n"
+                     "Searches one Reversi position as the computer player of 黑白棋 does, or\n"
+                     "evaluates it, and prints what it found. With --bench it times the engine\n"
+                     "on its speed cases instead.\n\nOptions:\n";
+  size_t width = 0;
+  const auto head = [](const OptionInfo& option) {
+    return std::string(option.name) + (option.value.empty() ? "" : " ") + std::string(option.value);
+  };
+  for (const OptionInfo& option : Options()) {
+    width = std::max(width, head(option).size());
+  }
+  for (const OptionInfo& option : Options()) {
+    const std::string left = head(option);
+    text += "  " + left + std::string(width - left.size() + 2, ' ') + option.help + '\n';
+  }
+  return text;
+}
+
+std::string VersionText() { return std::string(kProgram) + ' ' + project::kVersion + '\n'; }
 
 }  // namespace tools

@@ -1,7 +1,4 @@
-// The command line of reversi-search:
-//   reversi-search [--search alphabeta|minimax] [--depth D] [--side B|W] [--size N] [--board ROWS]
-//   reversi-search --evaluate [--size N] [--board ROWS]
-//   reversi-search --bench
+// The command line of reversi-search: its options, their reading and the help that lists them.
 #pragma once
 
 #include <span>
@@ -14,6 +11,8 @@
 namespace tools {
 
 struct ToolOptions {
+  bool help = false;
+  bool version = false;
   bool evaluate = false;
   // The engine's bench: the start positions of the speed cases, each searched in turn.
   bool bench = false;
@@ -25,8 +24,12 @@ struct ToolOptions {
 };
 
 // Reads the arguments after the program name. On bad input says what is wrong in error, in
-// one line, and returns false.
+// one line, and returns false. With --help or --version only the options' names are checked.
 bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& options,
                       std::string& error);
+
+// What --help and --version print.
+std::string HelpText();
+std::string VersionText();
 
 }  // namespace tools

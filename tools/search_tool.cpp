@@ -95,6 +95,10 @@ int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std
     err << error << '\n';
     return kUsageError;
   }
+  if (options.help || options.version) {
+    out << (options.help ? HelpText() : VersionText());
+    return 0;
+  }
   if (options.bench) {
     PrintBench(out);
   } else if (options.evaluate) {

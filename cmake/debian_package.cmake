@@ -1,0 +1,25 @@
+# The Debian package of what cmake --install puts in place: cpack -G DEB in the build folder
+# (or cpack --preset release) makes reversi_VERSION_ARCH.deb there.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME reversi)
+set(CPACK_PACKAGE_CONTACT "Seed 45978fdc maintainers <maintainers@users.noreply.c-seed-45978fdc.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Lines of at most 80 columns, as Debian's descriptions want them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A Reversi game for the desktop, in Traditional Chinese (黑白棋): a square board"
+  "of 4 to 20 cells a side, a person who plays by clicking a cell, and a computer"
+  "player that answers at once. The computer searches the game tree to the depth"
+  "set in the window and shows how it thinks: its progress, every trial move and"
+  "the score of every cell and move. Two copies play each other over the network."
+  "reversi-search runs the same search on one position from the command line.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The libraries come from dpkg-shlibdeps; the window's fonts are no library.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-urw-base35")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# Debian's modes, whatever the umask of whoever builds the package.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks the Debian package that cpack made in BUILD: its name, version and dependencies, and
+# that it holds the installed tree, which passes the same checks as one from cmake --install.
+#   check_package.sh BUILD
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1
+problems=0
+fail() {
+  echo "package: $*" >&2
+  problems=$((problems + 1))
+}
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb=$build/reversi_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { fail "no $deb"; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Package)" = reversi ] || fail "Package is not reversi"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+# The fonts by hand; the C and C++ runtimes and Qt's libraries, the SVG one too, from shlibdeps.
+for package in fonts-arphic-uming fonts-urw-base35 libc6 libstdc++6 libqt6core6 libqt6widgets6 \
+  libqt6network6 libqt6svg6; do
+  [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+done
+
+listing=$(diff <(sed 's|^|./usr/|' "$here/installed_files" | sort) \
+  <(dpkg-deb -c "$deb" | grep -v '^d' | awk '{print $6}' | sort))
+[ -z "$listing" ] || fail "the contents differ from installed_files (< missing, > unexpected):
+$listing"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+"$here/check_installed.sh" desktop "$root/usr" "$version" || fail "its desktop files fail"
+"$here/check_installed.sh" man "$root/usr" || fail "its man pages fail"
+"$here/check_installed.sh" programs "$root/usr" "$version" || fail "its programs fail"
+[ "$problems" -eq 0 ] && echo "package: $deb holds the game, Depends: $depends"
+[ "$problems" -eq 0 ]
