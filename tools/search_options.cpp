@@ -38,6 +38,7 @@ const std::vector<OptionInfo>& Options() {
        "the board's size, " + range(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultSize)},
       {"--board", "ROWS", false, "the N rows, top first, joined by /: B, W or ."},
       {"--evaluate", "", false, "print the evaluation and its cell terms, no search"},
+      {"--bench", "", false, "search the four speed cases and print their leaves"},
       {"--help", "", false, "print this help and exit"},
       {"--version", "", false, "print the version and exit"},
   };
@@ -157,6 +158,17 @@ bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& optio
   if (options.help || options.version) {
     return true;
   }
+  // The bench searches its own positions.
+  options.bench = values.contains("--bench");
+  if (options.bench) {
+    for (const OptionInfo& option : Options()) {
+      if (option.name != "--bench" && values.contains(option.name)) {
+        error = std::string(option.name) + " cannot be used with --bench";
+        return false;
+      }
+    }
+    return true;
+  }
   options.evaluate = values.contains("--evaluate");
   if (options.evaluate) {
     for (const OptionInfo& option : Options()) {
@@ -175,7 +187,8 @@ std::string HelpText() {
   std::string text = "Usage: " + std::string(kProgram) +
                      " [OPTION...]\n"
                      "Searches one Reversi position as the computer player of 黑白棋 does, or\n"
-                     "evaluates it, and prints what it found.\n\nOptions:\n";
+                     "evaluates it, and prints what it found. With --bench it times the engine\n"
+                     "on its speed cases instead.\n\nOptions:\n";
   size_t width = 0;
   const auto head = [](const OptionInfo& option) {
     return std::string(option.name) + (option.value.empty() ? "" : " ") + std::string(option.value);
