@@ -39,7 +39,7 @@ int Evaluate(const rules::GameState& game, CellScores& cellScores) {
     }
   }
   // The bonus stands in no cell.
-  if (blackDiscs + whiteDiscs == game.cellCount) {
+  if (blackDiscs + whiteDiscs == rules::CellCount(game)) {
     if (blackDiscs > whiteDiscs) {
       score += kWinBonus;
     } else if (whiteDiscs > blackDiscs) {

@@ -1,9 +1,9 @@
 // The comparisons of one search node: its best before any trial, when a trial becomes the
 // best, and the bounds and the test of the cut-off search. The callers of a search and its
 // hooks take values from black's point of view: black maximises, white minimises. Inside the
-// search each node takes them from the point of view of its side to move, which then always
-// seeks the highest and is cut off below its bound: negating a value turns white's
-// comparisons into black's, strictness and all.
+// search each node takes them from the point of view of its side to move, as negamax does,
+// which then always seeks the highest and is cut off below its bound: negating a value turns
+// white's comparisons into black's, strictness and all.
 #pragma once
 
 #include "engine/search_hooks.h"

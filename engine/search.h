@@ -7,12 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "engine/mid_board.h"
+#include "engine/bit_board.h"
 #include "engine/node_rules.h"
 #include "engine/search_control.h"
 #include "engine/search_hooks.h"
 #include "engine/search_tree.h"
-#include "engine/small_board.h"
 #include "engine/wide_board.h"
 #include "rules/board.h"
 
@@ -25,7 +24,7 @@ namespace engine {
 //
 // Hooks is SearchHooks, whose calls are chosen as the search runs, or a hooks class of its
 // own whose calls the compiler can see through: a final class, which may promise what its
-// calls leave alone (see ReadsGame and FollowsProgress).
+// calls leave alone (see HookTraits).
 template <typename Hooks>
 class BasicSearcher : public SearchControl {
  public:

@@ -66,72 +66,84 @@ class NoHooks : public SearchHooks {
   int depthSetting_;
 };
 
-// A hooks class may promise what its calls leave alone, and the search then skips the work
-// that only such calls would see. Only a final class can promise, since a class derived from
-// it could override the calls. Each promise is a static constexpr bool member; without it
-// the search assumes the worst:
-//   kReadsGame = false: no call reads the board or the searcher's cell scores, so neither
-//     need hold the position of the moment while the search runs;
-//   kFollowsProgress = false: DepthSetting and ReportProgress have no effect, so the search
-//     need not call them;
-//   kReadsMoveScores = false: NodeDone never reads the move scores it is handed, so the
-//     search keeps them only for the top-level node, whose scores the searcher shows.
-// The promise of a hooks class, which must be final.
+// The promise of a hooks class, which must be final: a class derived from it could override
+// the calls.
 template <typename Hooks>
 constexpr bool Promised(bool promise) {
   static_assert(std::is_final_v<Hooks>, "only a final hooks class can promise");
   return promise;
 }
 
+// What a hooks class promises about its calls, so that the search skips the work that only
+// such calls would see. A final class promises in its own members; without them the search
+// assumes the worst. The promises:
+//   kReadsGame (member kReadsGame = false): no call reads the board or the searcher's cell
+//     scores, so neither need hold the position of the moment while the search runs;
+//   kFollowsProgress (member kFollowsProgress = false): DepthSetting and ReportProgress have
+//     no effect, so the search need not call them;
+//   kReadsMoveScores (member kReadsMoveScores = false): NodeDone never reads the move scores
+//     it is handed, so the search keeps them only for the top-level node, whose scores the
+//     searcher shows;
+//   kShowsOnDemand (member bool ShowsNow() const): asked before each call of TrialPlaced,
+//     LeafScored, TrialUndone and NodeDone; while it answers false those calls have no effect,
+//     so the search leaves them out, and for hooks that read the game it brings the board and
+//     the cell scores to the position of the moment only for the calls it makes;
+//   kDepthSettingSteady (member kDepthSettingSteady = true): the answer of DepthSetting
+//     changes only when the hooks handle the window's events, and nothing else a call of it
+//     does must happen at that call: the hooks may handle events then or at a later call. So
+//     once the answer names another depth than the node's, the search may take it for the
+//     cells that the node scans before the search next calls a hook.
+//
+// The hooks classes of the program and the path through a node's steps (search_tree.h) that
+// each takes:
+//   hooks                    reads  follows   reads   shows on  steady  path
+//                            game   progress  scores  demand    depth
+//   QuietHooks (the tool,    no     no        no      yes,      -       quiet: no step calls
+//     the benches)                                    never                a hook
+//   SearchDisplay (the       yes    yes       yes     yes       yes     displays off: quiet
+//     window)                                                           once settled; on: on
+//                                                                       demand
+//   SearchHooks, through     yes    yes       yes     no        no      painted along: every
+//     virtual calls (the                                                call made, the byte
+//     tests' RecordingHooks,                                            board painted with
+//     CheckingHooks)                                                    every trial
+//   BlindRecordingHooks      no     no        no      no        no      every call made, the
+//     (tests)                                                           byte board untouched
+//   OnDemandRecordingHooks   yes    yes       yes     yes       yes     as the window's
+//     (tests)
 template <typename Hooks>
-constexpr bool ReadsGame() {
-  if constexpr (requires { Hooks::kReadsGame; }) {
-    return Promised<Hooks>(Hooks::kReadsGame);
-  }
-  return true;
-}
-
-template <typename Hooks>
-constexpr bool ReadsMoveScores() {
-  if constexpr (requires { Hooks::kReadsMoveScores; }) {
-    return Promised<Hooks>(Hooks::kReadsMoveScores);
-  }
-  return true;
-}
-
-template <typename Hooks>
-constexpr bool FollowsProgress() {
-  if constexpr (requires { Hooks::kFollowsProgress; }) {
-    return Promised<Hooks>(Hooks::kFollowsProgress);
-  }
-  return true;
-}
-
-// Two more promises a final hooks class may make, in its own members:
-//   bool ShowsNow() const, asked before each call of TrialPlaced, LeafScored, TrialUndone and
-//     NodeDone: while it answers false those calls have no effect, so the search leaves them
-//     out, and for hooks that read the game it brings the board and the cell scores to the
-//     position of the moment only for the calls it makes;
-//   kDepthSettingSteady = true: the answer of DepthSetting changes only when the hooks handle
-//     the window's events, and nothing else a call of it does must happen at that call: the
-//     hooks may handle events then or at a later call. So once the answer names another depth
-//     than the node's, the search may take it for the cells that the node scans before the
-//     search next calls a hook.
-template <typename Hooks>
-constexpr bool ShowsOnDemand() {
-  if constexpr (requires(const Hooks& hooks) { hooks.ShowsNow(); }) {
-    return Promised<Hooks>(true);
-  }
-  return false;
-}
-
-template <typename Hooks>
-constexpr bool DepthSettingSteady() {
-  if constexpr (requires { Hooks::kDepthSettingSteady; }) {
-    return Promised<Hooks>(Hooks::kDepthSettingSteady);
-  }
-  return false;
-}
+struct HookTraits {
+  static constexpr bool kReadsGame = [] {
+    if constexpr (requires { Hooks::kReadsGame; }) {
+      return Promised<Hooks>(Hooks::kReadsGame);
+    }
+    return true;
+  }();
+  static constexpr bool kFollowsProgress = [] {
+    if constexpr (requires { Hooks::kFollowsProgress; }) {
+      return Promised<Hooks>(Hooks::kFollowsProgress);
+    }
+    return true;
+  }();
+  static constexpr bool kReadsMoveScores = [] {
+    if constexpr (requires { Hooks::kReadsMoveScores; }) {
+      return Promised<Hooks>(Hooks::kReadsMoveScores);
+    }
+    return true;
+  }();
+  static constexpr bool kShowsOnDemand = [] {
+    if constexpr (requires(const Hooks& hooks) { hooks.ShowsNow(); }) {
+      return Promised<Hooks>(true);
+    }
+    return false;
+  }();
+  static constexpr bool kDepthSettingSteady = [] {
+    if constexpr (requires { Hooks::kDepthSettingSteady; }) {
+      return Promised<Hooks>(Hooks::kDepthSettingSteady);
+    }
+    return false;
+  }();
+};
 
 // NoHooks that nothing can override, promising to read nothing, follow no progress and never
 // show the search: a search with them spends nothing on its hooks. Their depth setting names

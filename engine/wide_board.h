@@ -1,5 +1,6 @@
-// A board of up to 20 × 20 cells whose positions are one 32-bit word per column and side,
-// kept beside the byte board so that moves are found and turned without reading bytes.
+// A search board of up to 20 × 20 cells whose positions are one 32-bit word per column and
+// side, too many for the whole-line fills of BitBoard: moves are found from the cells next to
+// an opponent disc, and turned by walking the directions in which one lies.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/colour.h"
+#include "engine/search_board.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -16,8 +18,8 @@ class WideBoard {
   static constexpr int kMaxSize = rules::kMaxBoardSize;
 
   // Bit y + 1 of column word x + 1 is cell (x, y). The words and bits around the board stay
-  // empty, so that every walk off the board meets an empty cell and stops. Laid end to end,
-  // the words make one string of bits in which cell (x, y) is bit (x + 1)·32 + y + 1: rising
+  // empty, a sentinel border: every walk off the board meets an empty cell and stops. Laid end to
+  // end, the words make one string of bits in which cell (x, y) is bit (x + 1)·32 + y + 1: rising
   // bits follow the scan order, and a step in a direction is a fixed distance.
   using Column = std::uint32_t;
   static constexpr int kColumnBits = 32;
@@ -40,7 +42,6 @@ class WideBoard {
     bool None() const { return count == 0; }
   };
 
-  // Cells handed out one at a time in scan order.
   class Cells {
    public:
     Cells(const Columns& columns, int size) : columns_(columns), last_(size) {}
@@ -52,46 +53,28 @@ class WideBoard {
     int last_;
   };
 
-  // The discs of the side to move and of the side that waits, as on the small board.
-  struct Position {
-    Columns own;
-    Columns opponent;
-    bool operator==(const Position&) const = default;
-  };
+  using Position = SidePosition<Columns>;
 
-  // The board of game and its position. The cells in play hold ' ', 'B' or 'W', as the rules
-  // leave them.
   explicit WideBoard(const rules::GameState& game);
 
-  // The game's position with colour to move.
   Position PositionOf(Colour colour) const { return {discs_[colour], discs_[Other(colour)]}; }
 
-  // The empty cells next to a disc of the other side: every legal move of the side to move
-  // is one.
+  // The empty cells next to a disc of the other side.
   Cells Candidates(const Position& position) const;
-  // What a disc of the side to move on the empty cell turns; nothing when the move is not
-  // legal.
   Flips FlipsOf(const Position& position, const Cell& cell) const;
-  // The position that the move leaves, with the other side to move.
   static Position After(const Position& position, const Cell& cell, const Flips& flips);
 
-  // How much the move raises its colour's share of the evaluation: the weight of the cell,
-  // and twice the weight of every turned disc, which changes sides.
   int Gain(const Cell& cell, const Flips& flips) const {
     return weight_[cell.bit] + 2 * flips.weight;
   }
-  // The evaluation without its end term from the point of view of the side to move: its
-  // weights less the other side's.
   int OwnScore(const Position& position) const;
   static int Discs(const Position& position) {
     return Count(position.own) + Count(position.opponent);
   }
-  // How many more discs the side to move has than the other.
   static int Lead(const Position& position) {
     return Count(position.own) - Count(position.opponent);
   }
 
-  // Calls visit(x, y) for every disc that the move on cell turns.
   template <typename Visit>
   void ForEachFlipped(const Cell& cell, const Flips& flips, Visit visit) const;
 
@@ -219,5 +202,7 @@ void WideBoard::ForEachFlipped(const Cell& cell, const Flips& flips, Visit visit
     }
   }
 }
+
+static_assert(SearchBoard<WideBoard>);
 
 }  // namespace engine

@@ -4,7 +4,6 @@ namespace rules {
 
 void ResetBoard(GameState& game, int n) {
   game.boardSize = n;
-  game.cellCount = n * n;
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
       game.board[CellIndex(x, y)] = kEmpty;
@@ -94,7 +93,7 @@ void PlaceDisc(GameState& game, char side, int x, int y) {
 
 char GameResult(const GameState& game) {
   const DiscCounts counts = CountDiscs(game);
-  if (counts.black + counts.white != game.boardSize * game.boardSize) {
+  if (counts.black + counts.white != CellCount(game)) {
     return kGameGoesOn;
   }
   if (counts.black > counts.white) {

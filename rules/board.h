@@ -51,11 +51,13 @@ struct GameState {
   // them. Zero bytes until the first ResetBoard.
   Board board{};
   int boardSize = 0;
-  int cellCount = 0;
 
   char At(int x, int y) const { return board[CellIndex(x, y)]; }
   bool OnBoard(int x, int y) const { return x >= 0 && x < boardSize && y >= 0 && y < boardSize; }
 };
+
+// The cells in play, N·N, which the discs of a full board number.
+constexpr int CellCount(const GameState& game) { return game.boardSize * game.boardSize; }
 
 // Empties the n × n area, puts the four starting discs and sets the size; n is 4 to 20.
 void ResetBoard(GameState& game, int n);

@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/bit_board.h"
 #include "engine/colour.h"
 #include "engine/evaluate.h"
-#include "engine/mid_board.h"
-#include "engine/small_board.h"
 #include "engine/wide_board.h"
 #include "engine_positions.h"
 #include "rules/board.h"

@@ -18,9 +18,6 @@ std::string Broken(const rules::GameState& game) {
   if (game.boardSize < rules::kMinBoardSize || game.boardSize > rules::kMaxBoardSize) {
     return "board size " + std::to_string(game.boardSize);
   }
-  if (game.cellCount != game.boardSize * game.boardSize) {
-    return "cell count " + std::to_string(game.cellCount);
-  }
   for (int x = 0; x < game.boardSize; ++x) {
     for (int y = 0; y < game.boardSize; ++y) {
       const char code = game.At(x, y);

@@ -45,7 +45,7 @@ TEST_P(StartPosition, PutsTheFourDiscsAndEmptiesTheRest) {
   GameState game;
   ResetBoard(game, n);
   EXPECT_EQ(game.boardSize, n);
-  EXPECT_EQ(game.cellCount, n * n);
+  EXPECT_EQ(CellCount(game), n * n);
   int discs = 0;
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {

@@ -93,8 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--board: board row 1 has 'x' at column 2, expected B, W or ."},
         ErrorCase{{"--evaluate", "--depth", "3"}, "--depth cannot be used with --evaluate"},
         ErrorCase{{"--side", "W", "--evaluate"}, "--side cannot be used with --evaluate"},
-        ErrorCase{{"--evaluate", "--search", "minimax"},
-                  "--search cannot be used with --evaluate"}));
+        ErrorCase{{"--evaluate", "--search", "minimax"}, "--search cannot be used with --evaluate"},
+        ErrorCase{{"--bench", "--depth", "3"}, "--depth cannot be used with --bench"},
+        ErrorCase{{"--size", "8", "--bench"}, "--size cannot be used with --bench"},
+        ErrorCase{{"--bench", "--evaluate"}, "--evaluate cannot be used with --bench"}));
 
 struct OutputCase {
   const char* name;
@@ -186,14 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{{"--evaluate", "--side", "W", "--help"}, tools::HelpText()},
                     InfoCase{{"--version"},
                              "reversi-search " + std::string(project::kVersion) + "\n"},
-                    InfoCase{{"--version", "--help"}, tools::HelpText()}));
+                    InfoCase{{"--version", "--help"}, tools::HelpText()},
+                    InfoCase{{"--bench", "--help"}, tools::HelpText()}));
 
 TEST(Help, ListsEveryOptionWithWhatItTakes) {
   const std::string help = tools::HelpText();
   EXPECT_TRUE(help.starts_with("Usage: reversi-search [OPTION...]\n")) << help;
   for (const std::string_view option :
        {"--search alphabeta|minimax", "--depth D", "--side B|W", "--size N", "--board ROWS",
-        "--evaluate", "--help", "--version"}) {
+        "--evaluate", "--bench", "--help", "--version"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
   }
 }
@@ -203,6 +206,40 @@ TEST(Defaults, AreACutOffSearchOfDepthSixForBlackOnTheSixBySixStart) {
       WithoutSeconds(RunTool({}).out),
       WithoutSeconds(
           RunTool({"--search", "alphabeta", "--depth", "6", "--side", "B", "--size", "6"}).out));
+}
+
+// The bench's last line is its signature: the leaves of the four speed cases together. Each
+// case's line gives its own count, and they add up to it.
+TEST(Bench, EndsWithTheTotalOfLeavesOfItsFourCases) {
+  const ToolRun run = RunTool({"--bench"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::istringstream lines(run.out);
+  std::vector<std::string> read;
+  for (std::string line; std::getline(lines, line);) {
+    read.push_back(line);
+  }
+  ASSERT_EQ(read.size(), 5u) << run.out;
+  EXPECT_EQ(read.back(), "leaves 4474704");
+  const std::string_view names[] = {"6x6 minimax depth 8: ", "8x8 alphabeta depth 11: ",
+                                    "10x10 alphabeta depth 10: ", "20x20 alphabeta depth 9: "};
+  long long sum = 0;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(read[i]);
+    ASSERT_TRUE(read[i].starts_with(names[i]));
+    std::istringstream fields(read[i].substr(names[i].size()));
+    long long leaves = 0;
+    std::string leavesWord;
+    long long rate = 0;
+    std::string rateWord;
+    fields >> leaves >> leavesWord >> rate >> rateWord;
+    EXPECT_EQ(leavesWord, "leaves,");
+    EXPECT_GT(rate, 0);
+    EXPECT_EQ(rateWord, "leaves/s");
+    EXPECT_TRUE(fields.eof());
+    sum += leaves;
+  }
+  EXPECT_EQ(sum, 4474704);
 }
 
 }  // namespace

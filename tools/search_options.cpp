@@ -22,6 +22,7 @@ const std::vector<OptionInfo>& Options() {
            RangeText(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize)},
       {"--board", "ROWS", "the N rows, top first, joined by /: B, W or ."},
       {"--evaluate", "", "print the evaluation and its cell terms, no search"},
+      {"--bench", "", "search the four speed cases and print their leaves"},
       HelpOption(),
       VersionOption(),
   };
@@ -75,6 +76,17 @@ bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& optio
   if (options.help || options.version) {
     return true;
   }
+  // The bench searches its own positions.
+  options.bench = values.contains("--bench");
+  if (options.bench) {
+    for (const OptionInfo& option : Options()) {
+      if (option.name != "--bench" && values.contains(option.name)) {
+        error = std::string(option.name) + " cannot be used with --bench";
+        return false;
+      }
+    }
+    return true;
+  }
   options.evaluate = values.contains("--evaluate");
   if (options.evaluate) {
     for (const std::string_view option : kSearchOnlyOptions) {
@@ -93,7 +105,8 @@ std::string HelpText() {
   return "Usage: " + std::string(kProgram) +
          " [OPTION...]\n"
          "Searches one Reversi position as the computer player of 黑白棋 does, or\n"
-         "evaluates it, and prints what it found.\n\nOptions:\n" +
+         "evaluates it, and prints what it found. With --bench it times the engine\n"
+         "on its speed cases instead.\n\nOptions:\n" +
          OptionsHelp(Options());
 }
 

@@ -15,6 +15,8 @@ struct ToolOptions {
   bool help = false;
   bool version = false;
   bool evaluate = false;
+  // The engine's bench: the start positions of the speed cases, each searched in turn.
+  bool bench = false;
   engine::SearchKind search = engine::SearchKind::kCutOff;
   int depth = kDefaultDepth;
   char side = rules::kBlack;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <iomanip>
 #include <string>
 
@@ -30,20 +31,59 @@ void PrintEvaluation(const ToolOptions& options, std::ostream& out) {
   PrintGrid(out, cellScores, options.game.boardSize);
 }
 
-void PrintSearch(const ToolOptions& options, std::ostream& out) {
-  rules::GameState game = options.game;
-  // The tool shows nothing while it searches.
+struct TimedSearch {
+  engine::SearchResult result;
+  std::int64_t leaves;
+  engine::MoveScores topMoveScores;
+  double seconds;
+};
+
+// One search of game, which it leaves as it found it, with hooks that show nothing.
+TimedSearch Search(rules::GameState game, engine::SearchKind kind, int depth, char side) {
   engine::QuietHooks hooks;
   engine::BasicSearcher searcher(game, hooks);
   searcher.SetPositionsSearched(0);
   const auto start = std::chrono::steady_clock::now();
-  const engine::SearchResult result =
-      engine::RunSearch(searcher, options.search, options.depth, options.side);
+  const engine::SearchResult result = engine::RunSearch(searcher, kind, depth, side);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  out << "value " << result.value << "\nmove " << result.x << ' ' << result.y << "\nleaves "
-      << searcher.PositionsSearched() << "\nscores\n";
-  PrintGrid(out, searcher.TopMoveScores(), game.boardSize);
-  out << "seconds " << std::fixed << std::setprecision(6) << seconds.count() << '\n';
+  return {result, searcher.PositionsSearched(), searcher.TopMoveScores(), seconds.count()};
+}
+
+void PrintSearch(const ToolOptions& options, std::ostream& out) {
+  const TimedSearch search = Search(options.game, options.search, options.depth, options.side);
+  out << "value " << search.result.value << "\nmove " << search.result.x << ' ' << search.result.y
+      << "\nleaves " << search.leaves << "\nscores\n";
+  PrintGrid(out, search.topMoveScores, options.game.boardSize);
+  out << "seconds " << std::fixed << std::setprecision(6) << search.seconds << '\n';
+}
+
+// The speed cases of the engine, from the start position with black to move.
+struct BenchCase {
+  int size;
+  engine::SearchKind kind;
+  int depth;
+};
+
+constexpr BenchCase kBenchCases[] = {{6, engine::SearchKind::kMinimax, 8},
+                                     {8, engine::SearchKind::kCutOff, 11},
+                                     {10, engine::SearchKind::kCutOff, 10},
+                                     {20, engine::SearchKind::kCutOff, 9}};
+
+// A line per case, and last the leaves of all of them: like a chess engine's bench, the total
+// tells at a glance whether a change to the engine altered any search.
+void PrintBench(std::ostream& out) {
+  std::int64_t total = 0;
+  for (const BenchCase& c : kBenchCases) {
+    rules::GameState game;
+    rules::ResetBoard(game, c.size);
+    const TimedSearch search = Search(game, c.kind, c.depth, rules::kBlack);
+    total += search.leaves;
+    out << c.size << 'x' << c.size << ' '
+        << (c.kind == engine::SearchKind::kMinimax ? "minimax" : "alphabeta") << " depth "
+        << c.depth << ": " << search.leaves << " leaves, " << std::fixed << std::setprecision(0)
+        << static_cast<double>(search.leaves) / search.seconds << " leaves/s\n";
+  }
+  out << "leaves " << total << '\n';
 }
 
 }  // namespace
@@ -59,7 +99,9 @@ int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std
     out << (options.help ? HelpText() : VersionText());
     return 0;
   }
-  if (options.evaluate) {
+  if (options.bench) {
+    PrintBench(out);
+  } else if (options.evaluate) {
     PrintEvaluation(options, out);
   } else {
     PrintSearch(options, out);

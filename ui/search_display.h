@@ -1,6 +1,8 @@
 // The window's view into a running search: the progress in the caption, the count of scored
 // positions, and on request a trace of every trial, the terms of every scored position and the
 // value of every move of every node, the last two each followed by a pause.
+// The steps that a search takes with these hooks, displays off or on, are told at the top of
+// engine/search_tree.h.
 #pragma once
 
 #include <QElapsedTimer>

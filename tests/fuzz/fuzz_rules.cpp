@@ -85,7 +85,7 @@ class Game {
     }
     Require(rules::DiscMargin(game_) == std::abs(black - white));
     const char result = rules::GameResult(game_);
-    if (black + white < game_.boardSize * game_.boardSize) {
+    if (black + white < rules::CellCount(game_)) {
       Require(result == rules::kGameGoesOn);
     } else {
       Require(result == (black > white   ? rules::kBlack

@@ -56,7 +56,7 @@ int Searcher::SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound
 }
 
 int Searcher::SearchNode(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
-  Node node(depth, side, bounds, game_.boardSize * game_.boardSize);
+  Node node(depth, side, bounds, rules::CellCount(game_));
   const bool finished = ScanCells(node);
   x = node.x;
   y = node.y;

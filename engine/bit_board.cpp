@@ -1,15 +1,16 @@
-#include "engine/small_board.h"
+#include "engine/bit_board.h"
 
 #include "engine/evaluate.h"
 
 namespace engine {
 
-SmallBoard::SmallBoard(const rules::GameState& game) {
+template <typename Word>
+BitBoard<Word>::BitBoard(const rules::GameState& game) {
   const int n = game.boardSize;
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
-      const int bit = x * small_board::kSide + y;
-      const Bits cell = Bits{1} << bit;
+      const int bit = x * kMaxSize + y;
+      const Word cell = L::Bit(bit);
       inPlay_ |= cell;
       if (game.At(x, y) == rules::kBlack) {
         discs_[kBlackColour] |= cell;
@@ -26,8 +27,7 @@ SmallBoard::SmallBoard(const rules::GameState& game) {
   }
 }
 
-int SmallBoard::OwnScore(const Position& position) const {
-  return Weight(position.own) - Weight(position.opponent);
-}
+template BitBoard<std::uint64_t>::BitBoard(const rules::GameState& game);
+template BitBoard<WordPair>::BitBoard(const rules::GameState& game);
 
 }  // namespace engine
