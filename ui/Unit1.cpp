@@ -159,7 +159,7 @@ void TForm1::FormKeyDown() { continueFlag_ = true; }
 void TForm1::SpeedButton1Click() { continueFlag_ = true; }
 
 void TForm1::NewGame() {
-  rules::ResetBoard(game_, SpinEdit1->value());
+  rules::ResetBoard(game_, SpinEdit1->CurrentValue());
   DrawBoard();
   ComboBox1->setCurrentText(Text(texts::kBlackSide));
 }

@@ -21,7 +21,7 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   int chosenX = -1;
   int chosenY = -1;
   display_.SearchStarting();
-  const int score = Search(SpinEdit2->value(), side, chosenX, chosenY);
+  const int score = Search(SpinEdit2->CurrentValue(), side, chosenX, chosenY);
   if (closing_) {
     return;
   }

@@ -8,8 +8,8 @@
 #include "ui/widgets/number_format.h"
 
 void SearchDisplay::FollowControls() {
-  depthSetting_ = form_.SpinEdit2->value();
-  QObject::connect(form_.SpinEdit2, &QSpinBox::valueChanged, &form_,
+  depthSetting_ = form_.SpinEdit2->CurrentValue();
+  QObject::connect(form_.SpinEdit2, &SpinEdit::CurrentValueChanged, &form_,
                    [this](int depth) { depthSetting_ = depth; });
   const std::pair<QCheckBox*, bool*> displays[] = {
       {form_.CheckBox1, &trace_}, {form_.CheckBox3, &cellScores_}, {form_.CheckBox2, &moveScores_}};
