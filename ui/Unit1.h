@@ -136,6 +136,8 @@ class TForm1 : public QWidget {
 
   void CreateControls();
   void SetTabOrder();
+  void CentreOnScreen();
+  bool IsPartOfThisWindow(const QWidget* widget) const;
   void ShowMessage(const QString& text);
   int Search(int depth, char side, int& x, int& y);
   void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
@@ -150,6 +152,7 @@ class TForm1 : public QWidget {
   bool busy_ = false;
   // Set once the window is closing: searches, pauses and blinks end at once.
   bool closing_ = false;
+  bool shownBefore_ = false;
   MessageBoxFn messageBox_;
   std::chrono::milliseconds blinkStep_{100};
   std::chrono::duration<double> thinkingTime_{};
