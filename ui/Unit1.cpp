@@ -112,6 +112,8 @@ void TForm1::CreateControls() {
   connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
   connect(ServerSocket1, &ServerSocket::ClientConnected, this, &TForm1::ServerSocket1ClientConnect);
   connect(ClientSocket1, &ClientSocket::Connected, this, &TForm1::ClientSocket1Connect);
+  // Queued, so that no message box runs inside a socket's own signal.
+  connect(ServerSocket1, &ServerSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
   connect(ClientSocket1, &ClientSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
 }
 
