@@ -91,6 +91,11 @@ class ServerWindow : public testing::Test {
   QByteArray bytes;
 };
 
+TEST(Match, PlaysOnPort1000UnlessTold) {
+  TForm1 form;
+  EXPECT_EQ(form.MatchPort(), 1000);
+}
+
 TEST(MatchServer, SendsInitWithItsSizeAndWhiteToEveryClient) {
   QStringList messages;
   const quint16 port = FreePort();

@@ -68,6 +68,7 @@ class TForm1 : public QWidget {
 
   // The match's port; tests use a free one.
   void SetMatchPort(quint16 port) { matchPort_ = port; }
+  quint16 MatchPort() const { return matchPort_; }
 
   // How long each of the four steps of the computer's blinking move is shown; tests shorten it.
   void SetBlinkStep(std::chrono::milliseconds step) { blinkStep_ = step; }
