@@ -67,8 +67,10 @@ TEST_P(BoardGrid, StripsBeyondTheGridKeepTheBackground) {
   // Inside the frame, which covers the two outermost pixels along every edge.
   for (int across = end + 1; across < 498; ++across) {
     for (int along = 2; along < 498; ++along) {
-      ASSERT_EQ(Pixel(across, along), kYellow) << "right strip: X = " << across << ", Y = " << along;
-      ASSERT_EQ(Pixel(along, across), kYellow) << "lower strip: X = " << along << ", Y = " << across;
+      ASSERT_EQ(Pixel(across, along), kYellow)
+          << "right strip: X = " << across << ", Y = " << along;
+      ASSERT_EQ(Pixel(along, across), kYellow)
+          << "lower strip: X = " << along << ", Y = " << across;
     }
   }
 }

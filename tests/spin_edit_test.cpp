@@ -130,9 +130,8 @@ TEST_P(DepthTyped, TheTurnAndItsProgressTakeTheTextAsItStands) {
   SetPosition(kSixEmpty4, 4);
   Type(form->SpinEdit2, c.typed);
   int progressCaptions = 0;
-  QObject::connect(form.get(), &QWidget::windowTitleChanged, [&](const QString& title) {
-    progressCaptions += title.startsWith("電腦思考");
-  });
+  QObject::connect(form.get(), &QWidget::windowTitleChanged,
+                   [&](const QString& title) { progressCaptions += title.startsWith("電腦思考"); });
   PressCell(0, 3);
   EXPECT_EQ(form->Searcher().PositionsSearched(), PositionsAtDepth(c.value));
   // Only the top level, whose depth the setting names, reports: once for each of its cells.

@@ -1,11 +1,11 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "ui/board_view.h"
 #include "ui/texts.h"
