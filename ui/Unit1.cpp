@@ -144,8 +144,8 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
-// By the outer frame, which the platform knows once the window exists; the title bar stays on
-// a screen smaller than the window.
+// By the outer frame as the platform reports it at the first show, title bar and borders
+// included; on a screen smaller than the window the title bar stays on the screen.
 void TForm1::CentreOnScreen() {
   const QScreen* screen = this->screen();
   if (screen == nullptr) {
