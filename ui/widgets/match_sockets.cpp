@@ -134,8 +134,10 @@ bool ServerSocket::Open(quint16 port, QString& error) {
     return false;
   }
   server_->pauseAccepting();
-  acceptable_ = new QSocketNotifier(server_->socketDescriptor(), QSocketNotifier::Read, this);
+  acceptable_ = new QSocketNotifier(QSocketNotifier::Read, this);
   connect(acceptable_, &QSocketNotifier::activated, this, &ServerSocket::AcceptPending);
+  acceptable_->setSocket(server_->socketDescriptor());
+  acceptable_->setEnabled(true);
   return true;
 }
 
