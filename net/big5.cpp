@@ -3,22 +3,25 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "net/messages.h"
 
 namespace net {
 namespace {
 
-// Owns one iconv descriptor from UTF-8 to code page 950.
+// Owns one iconv descriptor from UTF-8 to codeset, if the C library has such a converter.
 class Utf8ToBig5Converter {
  public:
-  Utf8ToBig5Converter() : descriptor_(iconv_open("CP950", "UTF-8")) {
-    if (descriptor_ == kInvalid) {
-      throw std::system_error(errno, std::generic_category(), "iconv_open UTF-8 to CP950");
+  explicit Utf8ToBig5Converter(const char* codeset) : descriptor_(iconv_open(codeset, "UTF-8")) {}
+  ~Utf8ToBig5Converter() {
+    if (Available()) {
+      iconv_close(descriptor_);
     }
   }
-  ~Utf8ToBig5Converter() { iconv_close(descriptor_); }
   Utf8ToBig5Converter(const Utf8ToBig5Converter&) = delete;
   Utf8ToBig5Converter& operator=(const Utf8ToBig5Converter&) = delete;
+
+  bool Available() const { return descriptor_ != kInvalid; }
 
   // Converts from the front of in as far as it can, appending to out; returns the errno that
   // stopped it, or 0 when all of in was converted.
@@ -58,10 +61,37 @@ std::size_t SequenceLength(std::string_view text) {
   return length;
 }
 
+// Without a converter: ASCII, which Big5 keeps as it is, and the two side texts, which are all
+// that a copy of the game must send.
+std::string SideTextsToBig5(std::string_view utf8) {
+  std::string big5;
+  while (!utf8.empty()) {
+    const std::string_view sequence = utf8.substr(0, SequenceLength(utf8));
+    utf8.remove_prefix(sequence.size());
+    if (sequence == "黑") {
+      big5 += kBig5Black;
+    } else if (sequence == "白") {
+      big5 += kBig5White;
+    } else if (static_cast<unsigned char>(sequence.front()) < 0x80) {
+      big5 += sequence;
+    } else {
+      big5 += '?';
+    }
+  }
+  return big5;
+}
+
 }  // namespace
 
-std::string Utf8ToBig5(std::string_view utf8) {
-  Utf8ToBig5Converter converter;
+std::string Utf8ToBig5(std::string_view utf8) { return detail::Utf8ToBig5(utf8, "CP950"); }
+
+namespace detail {
+
+std::string Utf8ToBig5(std::string_view utf8, const char* codeset) {
+  Utf8ToBig5Converter converter(codeset);
+  if (!converter.Available()) {
+    return SideTextsToBig5(utf8);
+  }
   std::string big5;
   // Every round either finishes or skips at least one byte, so bad input cannot loop.
   while (converter.Convert(utf8, big5) != 0 && !utf8.empty()) {
@@ -70,5 +100,7 @@ std::string Utf8ToBig5(std::string_view utf8) {
   }
   return big5;
 }
+
+}  // namespace detail
 
 }  // namespace net

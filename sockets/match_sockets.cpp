@@ -1,10 +1,18 @@
 #include "sockets/match_sockets.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
 constexpr int kListenBacklog = 256;
+// How soon a listener that failed to accept tries again; what stopped it, such as no file
+// descriptor left, may pass at any moment.
+constexpr std::chrono::milliseconds kAcceptRetry{200};
 
 net::MessageReceiver::Clock::time_point Now() { return net::MessageReceiver::Clock::now(); }
 
@@ -36,6 +44,11 @@ MatchConnection::MatchConnection(QTcpSocket* socket, QObject* parent)
       emit Failed(SocketFailureText(error, socket_->errorString()));
     }
   });
+  connect(socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+    if (state == QAbstractSocket::UnconnectedState) {
+      Finish();
+    }
+  });
 }
 
 bool MatchConnection::Connected() const {
@@ -59,7 +72,27 @@ void MatchConnection::CloseWhenSent() { socket_->disconnectFromHost(); }
 std::optional<std::string> MatchConnection::NextMessage() {
   std::optional<std::string> message = receiver_.NextMessage(Now());
   ArmPartialTimer();
+  DeleteWhenDone();
   return message;
+}
+
+// A peer may send its move and close at once, and a message may be held back while a turn
+// runs: what arrived is handed out all the same.
+void MatchConnection::Finish() {
+  if (closed_) {
+    return;
+  }
+  closed_ = true;
+  if (socket_->bytesAvailable() > 0) {
+    ReadAvailable();
+  }
+  DeleteWhenDone();
+}
+
+void MatchConnection::DeleteWhenDone() {
+  if (closed_ && receiver_.PendingBytes() == 0) {
+    deleteLater();
+  }
 }
 
 void MatchConnection::ReadAvailable() {
@@ -83,23 +116,40 @@ void MatchConnection::ArmPartialTimer() {
   partialTimer_.start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
 }
 
+ServerSocket::ServerSocket(QObject* parent) : QObject(parent) {
+  acceptRetry_.setSingleShot(true);
+  connect(&acceptRetry_, &QTimer::timeout, this, [this] {
+    if (acceptable_) {
+      acceptable_->setEnabled(true);
+    }
+  });
+}
+
 bool ServerSocket::Open(quint16 port, QString& error) {
   server_ = new QTcpServer(this);
   // Many clients may knock at once; the system's default queue turns the later ones away.
   server_->setListenBacklogSize(kListenBacklog);
-  connect(server_, &QTcpServer::newConnection, this, &ServerSocket::AcceptPending);
   if (!server_->listen(QHostAddress::Any, port)) {
     error = SocketFailureText(server_->serverError(), server_->errorString());
     delete server_;
     server_ = nullptr;
     return false;
   }
+  server_->pauseAccepting();
+  acceptable_ = new QSocketNotifier(QSocketNotifier::Read, this);
+  connect(acceptable_, &QSocketNotifier::activated, this, &ServerSocket::AcceptPending);
+  acceptable_->setSocket(server_->socketDescriptor());
+  acceptable_->setEnabled(true);
   return true;
 }
 
 void ServerSocket::Close() {
+  delete acceptable_;
+  acceptable_ = nullptr;
   delete server_;
   server_ = nullptr;
+  acceptRetry_.stop();
+  acceptFailing_ = false;
   for (const QPointer<MatchConnection>& connection : connections_) {
     if (connection) {
       connection->Close();
@@ -119,14 +169,49 @@ std::vector<MatchConnection*> ServerSocket::Connections() const {
   return standing;
 }
 
+// Takes every connection waiting in the listener's queue.
 void ServerSocket::AcceptPending() {
-  while (server_ && server_->hasPendingConnections()) {
-    QTcpSocket* socket = server_->nextPendingConnection();
-    auto* connection = new MatchConnection(socket, this);
-    std::erase_if(connections_, [](const QPointer<MatchConnection>& c) { return !c; });
-    connections_.push_back(connection);
-    connect(socket, &QTcpSocket::disconnected, connection, &QObject::deleteLater);
-    emit ClientConnected(connection);
+  while (server_) {
+    const int descriptor =
+        ::accept4(static_cast<int>(server_->socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+    if (descriptor >= 0) {
+      auto* socket = new QTcpSocket();
+      if (socket->setSocketDescriptor(descriptor)) {
+        Accepted(socket);
+      } else {
+        ::close(descriptor);
+        delete socket;
+      }
+      continue;
+    }
+    // A client that gave up while it waited in the queue is no failure of the listener.
+    if (errno == EINTR || errno == ECONNABORTED) {
+      continue;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      AcceptFailed(errno);
+    }
+    return;
+  }
+}
+
+void ServerSocket::Accepted(QTcpSocket* socket) {
+  acceptFailing_ = false;
+  auto* connection = new MatchConnection(socket, this);
+  std::erase_if(connections_, [](const QPointer<MatchConnection>& c) { return !c; });
+  connections_.push_back(connection);
+  connect(connection, &MatchConnection::Failed, this, &ServerSocket::Failed);
+  emit ClientConnected(connection);
+}
+
+// The connection stays in the queue while the listener rests.
+void ServerSocket::AcceptFailed(int error) {
+  acceptable_->setEnabled(false);
+  acceptRetry_.start(kAcceptRetry);
+  if (!acceptFailing_) {
+    acceptFailing_ = true;
+    emit Failed(QString::fromUtf8("無法接受新的連線 (%1)")
+                    .arg(QString::fromLocal8Bit(std::strerror(error))));
   }
 }
 
@@ -147,12 +232,6 @@ bool ClientSocket::Open(const QString& host, quint16 port, QString& error) {
   MatchConnection* connection = connection_;
   connect(socket, &QTcpSocket::connected, this, [this, connection] { emit Connected(connection); });
   connect(connection, &MatchConnection::Failed, this, &ClientSocket::Failed);
-  connect(socket, &QTcpSocket::disconnected, connection, &QObject::deleteLater);
-  connect(socket, &QTcpSocket::errorOccurred, connection, [socket, connection] {
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-      connection->deleteLater();
-    }
-  });
   socket->connectToHost(host, port);
   return true;
 }

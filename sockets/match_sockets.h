@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -42,34 +43,53 @@ class MatchConnection : public QObject {
  private:
   void ReadAvailable();
   void ArmPartialTimer();
+  void Finish();
+  void DeleteWhenDone();
 
   QTcpSocket* socket_;
   net::MessageReceiver receiver_;
   QTimer partialTimer_;
+  // Closed by either end or failed. What arrived before is still handed out, then the
+  // connection deletes itself.
+  bool closed_ = false;
 };
 
 class ServerSocket : public QObject {
   Q_OBJECT
 
  public:
-  explicit ServerSocket(QObject* parent) : QObject(parent) {}
+  explicit ServerSocket(QObject* parent);
+  // The notifier goes before the descriptor it watches.
+  ~ServerSocket() override { delete acceptable_; }
 
   // Listens on every local address; false with the reason in error when it cannot.
   bool Open(quint16 port, QString& error);
   // Closes the listener and every accepted connection.
   void Close();
 
-  // The accepted connections that still stand, oldest first.
+  // The accepted connections that still stand or still hold messages to hand out, oldest
+  // first.
   std::vector<MatchConnection*> Connections() const;
 
  signals:
   void ClientConnected(MatchConnection* connection);
+  // Accepting failed, or one of the accepted connections did.
+  void Failed(const QString& reason);
 
  private:
   void AcceptPending();
+  void Accepted(QTcpSocket* socket);
+  void AcceptFailed(int error);
 
   QTcpServer* server_ = nullptr;
+  // Accepting is this class's own. When accepting fails, QTcpServer stops for good or, in
+  // older versions, tries again at once and without end, saying nothing; this says so once
+  // and tries again after a rest.
+  QSocketNotifier* acceptable_ = nullptr;
   std::vector<QPointer<MatchConnection>> connections_;
+  // Set from a failure to accept until a connection is accepted again: one box for the lot.
+  bool acceptFailing_ = false;
+  QTimer acceptRetry_;
 };
 
 class ClientSocket : public QObject {

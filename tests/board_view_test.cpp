@@ -58,12 +58,45 @@ TEST_P(BoardGrid, DiscsAreInsetTwoPixelsFromTheirSquare) {
   }
 }
 
+// Lines that ran on to the picture's edge would cross the strips right of and below the grid.
+TEST_P(BoardGrid, StripsBeyondTheGridKeepTheBackground) {
+  const auto [n, cell] = GetParam();
+  form->SpinEdit1->setValue(n);
+  form->NewGame();
+  const int end = cell * n;
+  // Inside the frame, which covers the two outermost pixels along every edge.
+  for (int across = end + 1; across < 498; ++across) {
+    for (int along = 2; along < 498; ++along) {
+      ASSERT_EQ(Pixel(across, along), kYellow)
+          << "right strip: X = " << across << ", Y = " << along;
+      ASSERT_EQ(Pixel(along, across), kYellow)
+          << "lower strip: X = " << along << ", Y = " << across;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardGrid,
                          testing::Values(GridCase{4, 125}, GridCase{5, 100}, GridCase{6, 83},
-                                         GridCase{7, 71}, GridCase{10, 50}, GridCase{18, 27},
+                                         GridCase{7, 71}, GridCase{8, 62}, GridCase{9, 55},
+                                         GridCase{10, 50}, GridCase{14, 35}, GridCase{18, 27},
                                          GridCase{20, 25}));
 
 class BoardDrawing : public WindowTest {};
+
+// No position below is the same turned about the diagonal, so a picture with columns and rows
+// swapped differs in some cell.
+TEST_F(BoardDrawing, EachDiscLiesInItsColumnAndRow) {
+  SetPosition(".B..../....../W...W./...B../.W..../.....B", 6);
+  const int cell = 83;
+  for (int x = 0; x < 6; ++x) {
+    for (int y = 0; y < 6; ++y) {
+      const char code = form->Game().At(x, y);
+      const QColor expected = code == rules::kEmpty ? kYellow : code == 'W' ? kWhite : kBlack;
+      EXPECT_EQ(Pixel(x * cell + cell / 2, y * cell + cell / 2), expected)
+          << "cell (" << x << ", " << y << ")";
+    }
+  }
+}
 
 TEST_F(BoardDrawing, StripBeyondTheGridKeepsTheBackground) {
   // 6 × 6: the grid ends at 498; the last column and row lie under the frame.

@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTimer>
 #include <chrono>
@@ -60,6 +62,48 @@ QImage PictureWithTexts(const rules::GameState& position,
   }
   return picture;
 }
+
+// A text written over the board as the rule has it, drawn here rather than by the window's
+// painter: bold, 14 points at the layout's 96 pixels per inch (18.67, so 19 pixels), yellow on
+// a blue box as wide and as high as the text, without antialiasing.
+QImage TextByTheRule(const QString& text) {
+  QFont font;
+  font.setPixelSize(19);
+  font.setBold(true);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetrics metrics(font);
+  QImage box(metrics.horizontalAdvance(text), metrics.height(), QImage::Format_RGB32);
+  box.fill(QColor(0, 0, 255));
+  QPainter painter(&box);
+  painter.setFont(font);
+  painter.setPen(QColor(255, 255, 0));
+  painter.drawText(box.rect(), Qt::AlignLeft | Qt::AlignTop, text);
+  return box;
+}
+
+// picture shows text with the top left corner of its box at anchor, and no box starts before.
+void ExpectTextAt(const QImage& picture, QPoint anchor, const QString& text) {
+  const QImage expected = TextByTheRule(text);
+  int ink = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      ink += expected.pixelColor(x, y) == QColor(255, 255, 0);
+    }
+  }
+  ASSERT_GT(ink, 0) << "the rule's text has no ink";
+  EXPECT_TRUE(picture.copy(QRect(anchor, expected.size())) == expected)
+      << text.toStdString() << " at " << anchor.x() << ", " << anchor.y();
+  const QColor blue(0, 0, 255);
+  if (anchor.x() > 0) {
+    EXPECT_NE(picture.pixelColor(anchor - QPoint(1, 0)), blue) << text.toStdString();
+  }
+  if (anchor.y() > 0) {
+    EXPECT_NE(picture.pixelColor(anchor - QPoint(0, 1)), blue) << text.toStdString();
+  }
+}
+
+// The top left corner of a cell's text lies at the centre of the cell.
+QPoint Anchor(int x, int y, int cell) { return {x * cell + cell / 2, y * cell + cell / 2}; }
 
 // What every node of a search reported, taken from a search of the same position without a
 // window.
@@ -163,6 +207,7 @@ constexpr char kNoReply4[] = "BW.B/.BB./BB.B/.W.B";
 TEST_F(ComputerTurn, AMoveAfterWhichTheOpponentCannotReplyIsNotPlayed) {
   SetPosition(kNoReply4, 4);
   form->SpinEdit2->setValue(1);
+  form->Label6->setText("思考時間=left by an earlier turn");
   ComputerMove();
   EXPECT_EQ(moveX, -1);
   EXPECT_EQ(moveY, -1);
@@ -170,7 +215,8 @@ TEST_F(ComputerTurn, AMoveAfterWhichTheOpponentCannotReplyIsNotPlayed) {
   EXPECT_EQ(Selector(), "白");
   EXPECT_EQ(Caption(), "白下");
   EXPECT_EQ(form->Label5->text(), "評估");
-  EXPECT_TRUE(form->Label6->text().startsWith("思考時間="));
+  EXPECT_TRUE(QRegularExpression("^思考時間=\\d+\\.\\d\\d$").match(form->Label6->text()).hasMatch())
+      << form->Label6->text().toStdString();
 }
 
 TEST_F(ComputerTurn, AtDepthZeroTheOnlyMoveIsPlayed) {
@@ -239,6 +285,21 @@ INSTANTIATE_TEST_SUITE_P(Searches, PositionCount,
                          testing::Values(CountCase{false, "思考盤數=244"},
                                          CountCase{true, "思考盤數=112"}));
 
+TEST_F(ComputerTurn, EachTurnCountsItsPositionsFromZero) {
+  form->SpinEdit2->setValue(3);
+  form->BitBtn2->click();
+  ASSERT_EQ(form->Label7->text(), "思考盤數=112");
+  rules::GameState second = form->Game();
+  engine::NoHooks quiet(3);
+  engine::Searcher searcher(second, quiet);
+  int x = -1;
+  int y = -1;
+  const engine::CutOffBounds b = engine::TopLevelBounds(rules::kWhite);
+  searcher.SearchAlphaBeta(3, rules::kWhite, x, y, b.cutBound, b.passBound);
+  form->BitBtn2->click();
+  EXPECT_EQ(form->Label7->text(), "思考盤數=" + QString::number(searcher.PositionsSearched()));
+}
+
 struct ProgressCase {
   int n;
   std::vector<QString> first;
@@ -299,6 +360,33 @@ TEST_F(ComputerTurn, TheMoveBlinksTwiceAndIsPlayedOnce) {
   EXPECT_EQ(Position(), rules::FormatBoardRows(played));
 }
 
+// A window as it starts, with the blink it has by default.
+TEST(ComputerTurnBlink, EachOfTheFourStepsShowsForATenthOfASecond) {
+  using Clock = std::chrono::steady_clock;
+  TForm1 form;
+  form.show();
+  form.SpinEdit2->setValue(0);
+  std::vector<Clock::time_point> changes;
+  QImage shown = form.Image1->Canvas().copy();
+  EveryEventStep watch(&form, [&] {
+    if (form.Image1->Canvas() != shown) {
+      shown = form.Image1->Canvas().copy();
+      changes.push_back(Clock::now());
+    }
+  });
+  const Clock::time_point start = Clock::now();
+  int moveX = -1;
+  int moveY = -1;
+  form.ComputerMove(moveX, moveY);
+  const Clock::time_point end = Clock::now();
+  // Without the move (as at the start), with it, without it, with it again.
+  ASSERT_EQ(changes.size(), 3u);
+  const Clock::time_point steps[] = {start, changes[0], changes[1], changes[2], end};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GE(steps[i + 1] - steps[i], 100ms) << "step " << i;
+  }
+}
+
 TEST_F(ComputerTurn, TraceRedrawsEveryTrialAndItsUndoing) {
   form->SpinEdit2->setValue(0);
   form->CheckBox1->setChecked(true);
@@ -353,6 +441,47 @@ TEST_F(ComputerTurn, CellScoresShowEveryTermAndTheTotal) {
     PaintTextAt(picture, {0, 0}, "Score = " + QString::number(leaf.value));
     EXPECT_TRUE(shown[i] == picture) << "leaf " << i;
   }
+}
+
+TEST_F(ComputerTurn, TextsOverTheBoardLookAsTheRuleSays) {
+  form->SpinEdit2->setValue(0);
+  form->CheckBox3->setChecked(true);
+  form->CheckBox2->setChecked(true);
+  std::vector<std::pair<QImage, rules::GameState>> shown;
+  PauseEnder ender(*form, [&] {
+    shown.emplace_back(form->Image1->Canvas().copy(), form->Game());
+    form->SpeedButton1->click();
+  });
+  ComputerMove();
+  // The four leaves of a depth-0 search from the start, each with its cell scores, then the
+  // top node with the scores of its moves.
+  ASSERT_EQ(shown.size(), 5u);
+  const int cell = 83;
+  {
+    const auto& [picture, leaf] = shown.front();
+    engine::CellScores terms{};
+    const int value = engine::Evaluate(leaf, terms);
+    for (int x = 0; x < 6; ++x) {
+      for (int y = 0; y < 6; ++y) {
+        const int term = terms[rules::CellIndex(x, y)];
+        if (term != 0)
+          ExpectTextAt(picture, Anchor(x, y, cell), QString::number(term));
+      }
+    }
+    ExpectTextAt(picture, {0, 0}, "Score = " + QString::number(value));
+  }
+  const auto& [picture, node] = shown.back();
+  int moves = 0;
+  for (int x = 0; x < 6; ++x) {
+    for (int y = 0; y < 6; ++y) {
+      if (rules::CanPlace(node, rules::kBlack, x, y)) {
+        ++moves;
+        // Every move from the start scores 8 at depth 0.
+        ExpectTextAt(picture, Anchor(x, y, cell), "8");
+      }
+    }
+  }
+  EXPECT_EQ(moves, 4);
 }
 
 struct MoveScoresCase {

@@ -1,8 +1,13 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "tests/window_fixture.h"
 
@@ -85,6 +90,11 @@ class ServerWindow : public testing::Test {
   QTcpSocket peer;
   QByteArray bytes;
 };
+
+TEST(Match, PlaysOnPort1000UnlessTold) {
+  TForm1 form;
+  EXPECT_EQ(form.MatchPort(), 1000);
+}
 
 TEST(MatchServer, SendsInitWithItsSizeAndWhiteToEveryClient) {
   QStringList messages;
@@ -216,6 +226,155 @@ TEST_F(ServerWindow, NoReplyGoesToAPeerThatLeftDuringTheTurn) {
   EXPECT_EQ(form->ComboBox1->currentText(), "黑");
 }
 
+// The INIT that a client gets tells the board in play and the selector as it stands when the
+// client connects, whatever the size field says by then.
+TEST_F(ServerWindow, InitCarriesTheBoardInPlayAndTheSelectorAtTheConnection) {
+  form->SpinEdit1->setValue(10);
+  form->ComboBox1->setCurrentText("黑");
+  QTcpSocket next;
+  QByteArray init;
+  next.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(WaitFor([&] { return Received(next, init).size() >= 12; }));
+  EXPECT_EQ(init.toHex(' '), "49 4e 49 54 20 20 20 20 36 20 b6 c2");
+}
+
+TEST_F(ServerWindow, EachReplyGoesOnTheConnectionItsMoveCameOn) {
+  QTcpSocket second;
+  QByteArray secondBytes;
+  second.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 12; }));
+  secondBytes.clear();
+  EXPECT_TRUE(Exchange(MoveMessage('B', 1, 3)).startsWith("AIGOW"));
+  EXPECT_EQ(Received(second, secondBytes), QByteArray());
+
+  bytes.clear();
+  second.write(MoveMessage('B', 0, 0));
+  ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 14; }));
+  EXPECT_TRUE(secondBytes.startsWith("AIGOW"));
+  QTest::qWait(50);
+  EXPECT_EQ(Received(peer, bytes), QByteArray());
+}
+
+struct NoReplyCase {
+  const char* name;
+  const char* before;
+  int n;
+  int x, y;
+  const char* after;
+  const char* caption;
+};
+
+class NoReply : public ServerWindow, public testing::WithParamInterface<NoReplyCase> {};
+
+// A turn that plays nothing has nothing to report, and the match stops there.
+TEST_P(NoReply, WhenTheComputerFindsNoMoveNothingIsSent) {
+  const NoReplyCase& c = GetParam();
+  std::string error;
+  ASSERT_TRUE(rules::ParseBoardRows(c.before, c.n, form->Game(), error)) << error;
+  EXPECT_EQ(Exchange(MoveMessage('B', c.x, c.y)), QByteArray());
+  EXPECT_EQ(Position(), c.after);
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, NoReply,
+    testing::Values(NoReplyCase{"TheMoveFillsTheBoard", "BBBBBB/BBBBBB/BBBWWW/WWWBWB/WWWWWW/WWWWW.",
+                                6, 5, 5, "BBBBBB/BBBBBB/BBBWWW/WWWBWB/WWWWBB/WWWWWB", "黑勝4"},
+                    // After black's (2, 0) white has no legal move though cells are empty.
+                    NoReplyCase{"TheReceiverHasNoLegalMove", "BW.B/.BB./BB.B/.W.B", 4, 2, 0,
+                                "BBBB/.BB./BB.B/.W.B", "黑下"}),
+    [](const testing::TestParamInfo<NoReplyCase>& info) { return info.param.name; });
+
+// The peer sends its move while the server is in a turn of its own, and leaves before that
+// turn ends: the move waits for the turn and is still played and answered.
+TEST_F(ServerWindow, AMoveHeldBackDuringATurnIsPlayedAfterItsPeerLeft) {
+  form->CheckBox3->setChecked(true);
+  QTimer leave;
+  leave.setInterval(0);
+  QObject::connect(&leave, &QTimer::timeout, [&] {
+    if (!form->SpeedButton1->isVisible())
+      return;
+    leave.stop();
+    // White is about to play (1, 2), after which black's (1, 1) turns (2, 2).
+    peer.write(MoveMessage('B', 1, 1));
+    peer.disconnectFromHost();
+    EXPECT_TRUE(WaitFor([&] {
+      const std::vector<MatchConnection*> connections = form->ServerSocket1->Connections();
+      return connections.empty() || !connections.front()->Active();
+    })) << "the server saw the peer leave during its turn";
+    form->CheckBox3->setChecked(false);
+    form->SpeedButton1->click();
+  });
+  leave.start();
+  form->BitBtn2->click();
+  // White played, then black's held-back move and white's answer to it.
+  EXPECT_TRUE(WaitFor([&] { return form->Game().At(1, 1) == rules::kBlack; }));
+  EXPECT_TRUE(WaitFor([&] { return !form->TurnUnderWay(); }));
+  int discs = 0;
+  for (const char c : Position())
+    discs += c == 'B' || c == 'W';
+  EXPECT_EQ(discs, 7) << Position();
+  EXPECT_EQ(form->ComboBox1->currentText(), "黑");
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+// A failure on a connection that stood: the system's reason, once.
+TEST_F(ServerWindow, AFailedConnectionShowsOneBox) {
+  ASSERT_EQ(form->ServerSocket1->Connections().size(), 1u);
+  auto* socket = form->ServerSocket1->Connections().front()->findChild<QTcpSocket*>();
+  ASSERT_NE(socket, nullptr);
+  emit socket->errorOccurred(QAbstractSocket::NetworkError);
+  QTest::qWait(50);
+  EXPECT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+}
+
+// Holds every file descriptor the process may open but the number it leaves free, until it
+// goes.
+class FileDescriptorsHeld {
+ public:
+  explicit FileDescriptorsHeld(int leaveFree) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    // Fewer to hold; far above the descriptors a test has open.
+    low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 4096);
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+      held_.push_back(fd);
+    for (int i = 0; i < leaveFree && !held_.empty(); ++i) {
+      close(held_.back());
+      held_.pop_back();
+    }
+  }
+  ~FileDescriptorsHeld() {
+    for (const int fd : held_)
+      close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+};
+
+TEST_F(ServerWindow, AListenerThatCannotAcceptSaysSoOnceAndAcceptsOnceItCan) {
+  QTcpSocket waiting;
+  QByteArray init;
+  {
+    // One descriptor for the waiting peer's own socket; the server has none to accept with.
+    const FileDescriptorsHeld held(1);
+    waiting.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+    // The server keeps trying meanwhile, without another box.
+    QTest::qWait(600);
+    EXPECT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+  }
+  EXPECT_TRUE(WaitFor([&] { return Received(waiting, init).size() >= 12; }));
+  EXPECT_EQ(init.left(4), "INIT");
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.front().startsWith("無法接受新的連線")) << messages.front().toStdString();
+}
+
 // A scripted server and a client window connected to it.
 class ClientWindow : public testing::Test {
  protected:
@@ -270,6 +429,31 @@ INSTANTIATE_TEST_SUITE_P(
                     InitCase{"SizeAboveTheRange", "INIT   25 \xA5\xD5", 20, 'B', "白"},
                     InitCase{"SizeBelowTheRange", "INIT    2 \xA5\xD5", 4, 'B', "白"}),
     [](const testing::TestParamInfo<InitCase>& info) { return info.param.name; });
+
+TEST_F(ClientWindow, AnInitWhoseServerLeftAtOnceIsStillPlayed) {
+  peer->write("INIT    8 \xA5\xD5");
+  peer->disconnectFromHost();
+  EXPECT_TRUE(WaitFor([&] { return form->Game().boardSize == 8 && !form->TurnUnderWay(); }));
+  // Black's first move was played, and there was no one to send it to.
+  EXPECT_EQ(form->ComboBox1->currentText(), "白");
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ClientWindow, AFailedConnectionShowsOneBox) {
+  auto* socket = form->ClientSocket1->Connection()->findChild<QTcpSocket*>();
+  ASSERT_NE(socket, nullptr);
+  emit socket->errorOccurred(QAbstractSocket::NetworkError);
+  QTest::qWait(50);
+  EXPECT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+}
+
+TEST_F(ClientWindow, AnInitSetsTheSizeWhateverTheFieldHoldsTyped) {
+  form->SpinEdit1->setFocus();
+  form->SpinEdit1->selectAll();
+  QTest::keyClicks(form->SpinEdit1, "abc");
+  EXPECT_EQ(Exchange("INIT   25 \xA5\xD5").size(), 14);
+  EXPECT_EQ(form->Game().boardSize, 20);
+}
 
 TEST_F(ClientWindow, ABadInitSizeChangesNothing) {
   form->SpinEdit1->setValue(9);

@@ -69,6 +69,17 @@ class Big5 : public testing::TestWithParam<Big5Case> {};
 
 TEST_P(Big5, Converts) { EXPECT_EQ(Hex(Utf8ToBig5(GetParam().utf8)), GetParam().hex); }
 
+// A C library without a Big5 converter still encodes the side texts, and ASCII, as the
+// converter would; none of these texts holds another character that Big5 has.
+TEST_P(Big5, ConvertsAlikeWithoutTheConverter) {
+  EXPECT_EQ(Hex(detail::Utf8ToBig5(GetParam().utf8, "NO-SUCH-CODESET")), GetParam().hex);
+}
+
+TEST(Big5WithoutTheConverter, EveryOtherCharacterBecomesAQuestionMark) {
+  EXPECT_EQ(Hex(Utf8ToBig5("中")), "A4 A4");
+  EXPECT_EQ(Hex(detail::Utf8ToBig5("中白", "NO-SUCH-CODESET")), "3F A5 D5");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, Big5,
     testing::Values(Big5Case{"", ""}, Big5Case{"黑白", "B6 C2 A5 D5"},

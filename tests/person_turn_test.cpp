@@ -1,3 +1,4 @@
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "tests/window_fixture.h"
@@ -58,6 +59,36 @@ TEST_F(PersonTurn, FirstPixelOfColumnOneIsColumnOne) {
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(form->Game().At(1, 3), rules::kBlack);
 }
+
+// A screen with a fractional scale reports presses between pixels; a press counts in the pixel
+// it falls in.
+struct FractionalCase {
+  const char* name;
+  double X, Y;
+  bool legal;
+};
+
+class FractionalPress : public PersonTurn, public testing::WithParamInterface<FractionalCase> {};
+
+TEST_P(FractionalPress, DropsTheFractionOfThePosition) {
+  const FractionalCase& c = GetParam();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(c.X, c.Y),
+                    form->Image1->mapToGlobal(QPointF(c.X, c.Y)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(form->Image1, &press);
+  EXPECT_EQ(messages.isEmpty(), c.legal) << messages.join(", ").toStdString();
+  EXPECT_EQ(form->Game().At(1, 3) == rules::kBlack, c.legal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, FractionalPress,
+    testing::Values(
+        // Pixel 82 is column 0, which brackets nothing in row 3; rounding would give column 1.
+        FractionalCase{"LastPixelOfColumnZero", 82.6, 3 * 83 + 40, false},
+        // Pixel 248 is row 2, where column 1 brackets nothing; rounding would give row 3.
+        FractionalCase{"LastPixelOfRowTwo", 83 + 40, 248.6, false},
+        FractionalCase{"FirstPixelOfColumnOne", 83.9, 3 * 83 + 40, true}),
+    [](const testing::TestParamInfo<FractionalCase>& info) { return info.param.name; });
 
 // What the window shows at the first moment it handles events after a press: the redraw that
 // follows the person's move, before the computer answers.

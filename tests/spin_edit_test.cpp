@@ -1,5 +1,7 @@
 #include <QFocusEvent>
 
+#include "engine/search.h"
+
 #include "tests/window_fixture.h"
 
 namespace {
@@ -63,5 +65,86 @@ TEST_F(BoardSizeField, TakesEffectAtTheNextNewBoard) {
             "........./........./........./...BW..../...WB..../........./........./."
             "......../.........");
 }
+
+// The fields are read while they still have the focus: the board takes none, so nothing has
+// brought a typed text into range yet when a turn or a new board reads it.
+class FieldReadWhileTyping : public WindowTest {
+ protected:
+  static void Type(SpinEdit* field, const char* text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+  }
+};
+
+struct ReadCase {
+  const char* name;
+  const char* typed;
+  int value;
+};
+
+std::string CaseName(const testing::TestParamInfo<ReadCase>& info) { return info.param.name; }
+
+class BoardSizeTyped : public FieldReadWhileTyping, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(BoardSizeTyped, NewBoardTakesTheTextAsItStands) {
+  const ReadCase& c = GetParam();
+  Type(form->SpinEdit1, c.typed);
+  form->BitBtn1->click();
+  EXPECT_EQ(form->Game().boardSize, c.value);
+  EXPECT_EQ(form->SpinEdit1->text(), c.typed) << "the field still shows what was typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BoardSizeTyped,
+                         testing::Values(ReadCase{"InRange", "9", 9},
+                                         ReadCase{"AboveTheRange", "25", 20},
+                                         ReadCase{"BelowTheRange", "2", 4},
+                                         ReadCase{"Cleared", "", 4},
+                                         ReadCase{"NotANumber", "x", 4}),
+                         CaseName);
+
+// Black's press at (0, 3) leaves white a line of up to five moves, so each depth up to five
+// searches a tree of its own.
+constexpr char kSixEmpty4[] = "BWW./WBB./BWW./.W..";
+
+class DepthTyped : public FieldReadWhileTyping, public testing::WithParamInterface<ReadCase> {
+ protected:
+  static std::int64_t PositionsAtDepth(int depth) {
+    rules::GameState game;
+    std::string error;
+    EXPECT_TRUE(rules::ParseBoardRows(kSixEmpty4, 4, game, error)) << error;
+    rules::PlaceDisc(game, rules::kBlack, 0, 3);
+    engine::NoHooks hooks(depth);
+    engine::Searcher searcher(game, hooks);
+    int x = -1;
+    int y = -1;
+    const engine::CutOffBounds b = engine::TopLevelBounds(rules::kWhite);
+    searcher.SearchAlphaBeta(depth, rules::kWhite, x, y, b.cutBound, b.passBound);
+    return searcher.PositionsSearched();
+  }
+};
+
+TEST_P(DepthTyped, TheTurnAndItsProgressTakeTheTextAsItStands) {
+  const ReadCase& c = GetParam();
+  SetPosition(kSixEmpty4, 4);
+  Type(form->SpinEdit2, c.typed);
+  int progressCaptions = 0;
+  QObject::connect(form.get(), &QWidget::windowTitleChanged,
+                   [&](const QString& title) { progressCaptions += title.startsWith("電腦思考"); });
+  PressCell(0, 3);
+  EXPECT_EQ(form->Searcher().PositionsSearched(), PositionsAtDepth(c.value));
+  // Only the top level, whose depth the setting names, reports: once for each of its cells.
+  EXPECT_EQ(progressCaptions, 16);
+  EXPECT_EQ(form->SpinEdit2->text(), c.typed) << "the field still shows what was typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DepthTyped,
+                         testing::Values(ReadCase{"InRange", "3", 3},
+                                         ReadCase{"AboveTheRange", "25", 20},
+                                         ReadCase{"Cleared", "", 0},
+                                         ReadCase{"NotANumber", "abc", 0},
+                                         ReadCase{"Negative", "-3", 0}),
+                         CaseName);
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QFontInfo>
+#include <QScreen>
 #include <algorithm>
 #include <vector>
 
@@ -127,6 +129,34 @@ TEST_F(Layout, KeysReachTheWindowFirstAndStillReachTheControl) {
   QTest::keyClicks(form->SpinEdit2, "3");
   EXPECT_TRUE(form->ContinueFlag());
   EXPECT_EQ(form->SpinEdit2->text(), "3");
+}
+
+TEST_F(Layout, AKeyInTheSelectorsOpenListSetsTheFlagToo) {
+  form->ComboBox1->showPopup();
+  QWidget* list = form->ComboBox1->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+  ASSERT_NE(list->window(), form.get()) << "the list is a window of its own";
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_TRUE(form->ContinueFlag());
+  form->ComboBox1->hidePopup();
+}
+
+TEST_F(Layout, TypedSelectorTextStaysAsTypedAndAddsNoItem) {
+  form->ComboBox1->setFocus();
+  form->ComboBox1->lineEdit()->selectAll();
+  QTest::keyClicks(form->ComboBox1->lineEdit(), "red");
+  QTest::keyClick(form->ComboBox1->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(Selector(), "red");
+  EXPECT_EQ(form->ComboBox1->count(), 2);
+  EXPECT_EQ(form->ComboBox1->findText("red"), -1);
+}
+
+// The person sees the outer frame, title bar and borders included.
+TEST_F(Layout, FirstShowCentresTheFrameOnTheScreenAndKeepsTheClientArea) {
+  const QRect available = form->screen()->availableGeometry();
+  EXPECT_EQ(form->frameGeometry().center(), available.center());
+  ASSERT_NE(form->frameGeometry().size(), form->size()) << "the platform gives the window a frame";
+  EXPECT_EQ(form->size(), QSize(734, 527));
 }
 
 TEST_F(Layout, ContinueButtonSetsTheFlag) {

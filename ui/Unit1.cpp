@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "engine/search_start.h"
 #include "ui/board_view.h"
@@ -66,6 +67,8 @@ void TForm1::CreateControls() {
   Label2 = Place(new QLabel(Text(texts::kSideLabel), this), "Label2", 530, 90, 24, 12);
   ComboBox1 = Place(new QComboBox(this), "ComboBox1", 600, 90, 81, 20);
   ComboBox1->setEditable(true);
+  // The selector holds the side as its text; what the person types is no new item.
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->addItems({Text(texts::kBlackSide), Text(texts::kWhiteSide)});
   ComboBox1->setCurrentText(Text(texts::kBlackSide));
   Label3 = Place(new QLabel(Text(texts::kDepthLabel), this), "Label3", 530, 140, 48, 12);
@@ -109,6 +112,8 @@ void TForm1::CreateControls() {
   connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
   connect(ServerSocket1, &ServerSocket::ClientConnected, this, &TForm1::ServerSocket1ClientConnect);
   connect(ClientSocket1, &ClientSocket::Connected, this, &TForm1::ClientSocket1Connect);
+  // Queued, so that no message box runs inside a socket's own signal.
+  connect(ServerSocket1, &ServerSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
   connect(ClientSocket1, &ClientSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
 }
 
@@ -125,17 +130,31 @@ void TForm1::FormCreate() {
   // Qt's backing store paints every widget double-buffered; painting straight onto the screen
   // would flicker with every redraw of the board.
   setAttribute(Qt::WA_PaintOnScreen, false);
-  if (const QScreen* screen = this->screen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A spontaneous show is the window coming back from being minimised, not being shown.
   if (!event->spontaneous()) {
+    if (!shownBefore_) {
+      shownBefore_ = true;
+      CentreOnScreen();
+    }
     FormShow();
   }
+}
+
+// By the outer frame as the platform reports it at the first show, title bar and borders
+// included; on a screen smaller than the window the title bar stays on the screen.
+void TForm1::CentreOnScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) {
+    return;
+  }
+  const QRect available = screen->availableGeometry();
+  QRect frame = frameGeometry();
+  frame.moveCenter(available.center());
+  move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }
 
 void TForm1::FormShow() { NewGame(); }
@@ -148,10 +167,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this) {
+      IsPartOfThisWindow(static_cast<QWidget*>(watched))) {
     FormKeyDown();
   }
   return false;  // the key goes on to the control with the focus
+}
+
+// A control's popup, such as the selector's open list, is a window of its own that belongs to
+// the control; a dialog over this window is not part of it.
+bool TForm1::IsPartOfThisWindow(const QWidget* widget) const {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    if (widget == this) {
+      return true;
+    }
+    if (widget->isWindow() && widget->windowType() != Qt::Popup) {
+      return false;
+    }
+  }
+  return false;
 }
 
 void TForm1::FormKeyDown() { continueFlag_ = true; }
@@ -159,7 +192,7 @@ void TForm1::FormKeyDown() { continueFlag_ = true; }
 void TForm1::SpeedButton1Click() { continueFlag_ = true; }
 
 void TForm1::NewGame() {
-  rules::ResetBoard(game_, SpinEdit1->value());
+  rules::ResetBoard(game_, SpinEdit1->CurrentValue());
   DrawBoard();
   ComboBox1->setCurrentText(Text(texts::kBlackSide));
 }

@@ -68,6 +68,7 @@ class TForm1 : public QWidget {
 
   // The match's port; tests use a free one.
   void SetMatchPort(quint16 port) { matchPort_ = port; }
+  quint16 MatchPort() const { return matchPort_; }
 
   // How long each of the four steps of the computer's blinking move is shown; tests shorten it.
   void SetBlinkStep(std::chrono::milliseconds step) { blinkStep_ = step; }
@@ -139,6 +140,8 @@ class TForm1 : public QWidget {
 
   void CreateControls();
   void SetTabOrder();
+  void CentreOnScreen();
+  bool IsPartOfThisWindow(const QWidget* widget) const;
   void ShowMessage(const QString& text);
   void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
   void WatchConnection(MatchConnection* connection);
@@ -149,6 +152,7 @@ class TForm1 : public QWidget {
   bool busy_ = false;
   // Set once the window is closing: searches, pauses and blinks end at once.
   bool closing_ = false;
+  bool shownBefore_ = false;
   MessageBoxFn messageBox_;
   std::chrono::milliseconds blinkStep_{100};
   std::chrono::duration<double> thinkingTime_{};

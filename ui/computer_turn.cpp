@@ -22,7 +22,8 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   display_.SearchStarting();
   const engine::SearchKind kind =
       CheckBox4->isChecked() ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax;
-  const engine::SearchResult chosen = engine::RunSearch(searcher_, kind, SpinEdit2->value(), side);
+  const engine::SearchResult chosen =
+      engine::RunSearch(searcher_, kind, SpinEdit2->CurrentValue(), side);
   if (closing_) {
     return;
   }

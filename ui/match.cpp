@@ -56,12 +56,12 @@ void TForm1::ClientSocket1Connect(MatchConnection* connection) {
   setWindowTitle(Text(texts::kConnectedToServer));
 }
 
-// Queued, so that no turn and no message box runs inside a socket's own signal: the events
-// they handle may close that socket, and deleting it there would pull it from under itself.
+// Queued, so that no turn runs inside a socket's own signal: the events it handles may close
+// that socket, and deleting it there would pull it from under itself. Failures reach the
+// window through the socket components, one box each.
 void TForm1::WatchConnection(MatchConnection* connection) {
   connect(connection, &MatchConnection::MessagesWaiting, this, &TForm1::HandleMatchMessages,
           Qt::QueuedConnection);
-  connect(connection, &MatchConnection::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
 }
 
 // Hands every waiting message to its handler, in order, one at a time: a message that

@@ -8,14 +8,14 @@
 #include "ui/widgets/number_format.h"
 
 void SearchDisplay::FollowControls() {
-  depthSetting_ = form_.SpinEdit2->value();
-  QObject::connect(form_.SpinEdit2, &QSpinBox::valueChanged, &form_,
+  depthSetting_ = form_.SpinEdit2->CurrentValue();
+  QObject::connect(form_.SpinEdit2, &SpinEdit::CurrentValueChanged, &following_,
                    [this](int depth) { depthSetting_ = depth; });
   const std::pair<QCheckBox*, bool*> displays[] = {
       {form_.CheckBox1, &trace_}, {form_.CheckBox3, &cellScores_}, {form_.CheckBox2, &moveScores_}};
   for (const auto& [box, display] : displays) {
     FollowDisplay(*display, box->isChecked());
-    QObject::connect(box, &QCheckBox::toggled, &form_,
+    QObject::connect(box, &QCheckBox::toggled, &following_,
                      [this, display](bool on) { FollowDisplay(*display, on); });
   }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <chrono>
 #include <cstdint>
 
@@ -77,6 +78,9 @@ class SearchDisplay final : public engine::SearchHooks {
   void FollowDisplay(bool& display, bool on);
 
   TForm1& form_;
+  // The context of the connections to the controls, which end with the display: the window
+  // outlives its members, and its controls may still signal while it is destroyed.
+  QObject following_;
   int depthSetting_ = 0;
   bool trace_ = false;
   bool cellScores_ = false;

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 BoardPicture::BoardPicture(int width, int height, QWidget* parent)
     : QWidget(parent), canvas_(width, height, QImage::Format_RGB32) {
@@ -16,7 +17,9 @@ void BoardPicture::paintEvent(QPaintEvent* event) {
   painter.drawImage(event->rect(), canvas_, event->rect());
 }
 
+// A press counts in the pixel it falls in: on a screen with a fractional scale the position
+// has a fractional part, which is dropped, not rounded into the next pixel.
 void BoardPicture::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  emit Pressed(at.x(), at.y());
+  const QPointF at = event->position();
+  emit Pressed(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
 }

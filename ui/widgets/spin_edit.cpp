@@ -1,11 +1,17 @@
 #include "ui/widgets/spin_edit.h"
 
+#include <QLineEdit>
 #include <algorithm>
 
 SpinEdit::SpinEdit(int minimum, int maximum, int value, QWidget* parent) : QSpinBox(parent) {
   setRange(minimum, maximum);
   setValue(value);
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  // The spin box's own textChanged leaves out every text outside the bounds, and the line
+  // edit's says nothing of the values the program sets.
+  const auto changed = [this] { emit CurrentValueChanged(CurrentValue()); };
+  connect(lineEdit(), &QLineEdit::textChanged, this, changed);
+  connect(this, &QSpinBox::valueChanged, this, changed);
 }
 
 // Any text may be typed; only a number within the bounds is taken while typing, the rest is

@@ -11,6 +11,15 @@ class SpinEdit : public QSpinBox {
  public:
   SpinEdit(int minimum, int maximum, int value, QWidget* parent);
 
+  // The value its text gives now, brought within the bounds as losing the focus would bring
+  // it. value() lags behind while the field has the focus: it keeps the last text that lay
+  // within the bounds.
+  int CurrentValue() const { return valueFromText(cleanText()); }
+
+ signals:
+  // The text changed, within the bounds or not; value is CurrentValue.
+  void CurrentValueChanged(int value);
+
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
   void fixup(QString& text) const override;
