@@ -199,40 +199,72 @@ INSTANTIATE_TEST_SUITE_P(
             "ATurnChoosesNoMove", 6, {"--depth", "1"}, {"--depth", "0"}, Ending::kNoMoveChosen}),
     [](const testing::TestParamInfo<PairCase>& info) { return info.param.name; });
 
-TEST(HeadlessAgainstAWindow, AHeadlessClientPlaysAWindowServerToTheSamePosition) {
+// Sizes on which either copy makes the last move, so that the window also takes a last move
+// whose sender closes right after it.
+struct WindowCase {
+  const char* name;
+  int size;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessAgainstAWindow : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(HeadlessAgainstAWindow, AHeadlessClientPlaysAWindowServerToTheSamePosition) {
+  const int size = GetParam().size;
   QStringList messages;
   const quint16 port = FreePort();
-  // On 6 × 6 the window, white, makes the last move.
   auto server = MatchWindow(port, 2, messages);
+  server->SpinEdit1->setValue(size);
   server->BitBtn4->click();
   MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "1"}));
   ASSERT_TRUE(client.Ended());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !server->TurnUnderWay(); }, 5000));
   EXPECT_EQ(client.Status(), 0) << client.Err();
-  const PlayedMatch match = CheckMatch(client.Out(), 6);
+  const PlayedMatch match = CheckMatch(client.Out(), size);
+  // The program's last move may still be on its way to the window.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return server->windowTitle() == QString::fromStdString(match.result) &&
+               !server->TurnUnderWay();
+      },
+      5000));
   EXPECT_EQ(match.ending, Ending::kBoardFull);
   EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(server->Game()));
   EXPECT_EQ(QString::fromStdString(match.result), server->windowTitle());
   EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST(HeadlessAgainstAWindow, AWindowClientPlaysAHeadlessServerToTheSamePosition) {
+TEST_P(HeadlessAgainstAWindow, AWindowClientPlaysAHeadlessServerToTheSamePosition) {
+  const int size = GetParam().size;
   QStringList messages;
   const quint16 port = FreePort();
-  // On 7 × 7 the window, black, makes the last move.
-  MatchProgram server(Args({"--serve", "--port", Port(port), "--size", "7", "--depth", "1"}));
+  MatchProgram server(
+      Args({"--serve", "--port", Port(port), "--size", QString::number(size), "--depth", "1"}));
   ASSERT_TRUE(Listening(port));
   auto client = MatchWindow(port, 2, messages);
   client->BitBtn5->click();
   ASSERT_TRUE(server.Ended());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !client->TurnUnderWay(); }, 5000));
   EXPECT_EQ(server.Status(), 0) << server.Err();
-  const PlayedMatch match = CheckMatch(server.Out(), 7);
+  const PlayedMatch match = CheckMatch(server.Out(), size);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return client->windowTitle() == QString::fromStdString(match.result) &&
+               !client->TurnUnderWay();
+      },
+      5000));
   EXPECT_EQ(match.ending, Ending::kBoardFull);
   EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(client->Game()));
   EXPECT_EQ(QString::fromStdString(match.result), client->windowTitle());
   EXPECT_TRUE(messages.isEmpty());
 }
+
+// With no pass, black makes the last move on a full board of odd size, white on one of even
+// size.
+INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessAgainstAWindow,
+                         testing::Values(WindowCase{"Seven", 7}, WindowCase{"Eight", 8}),
+                         [](const testing::TestParamInfo<WindowCase>& info) {
+                           return info.param.name;
+                         });
 
 QByteArray MoveMessage(char side, int x, int y) {
   return QByteArray::fromStdString(net::FormatMoveMessage(side, x, y));
