@@ -13,17 +13,12 @@
 #include "net/messages.h"
 #include "project_info.h"
 #include "rules/game_texts.h"
+#include "tests/match_fixture.h"
 #include "tests/window_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-quint16 FreePort() {
-  QTcpServer probe;
-  EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  return probe.serverPort();
-}
 
 // reversi-match as a child process, killed should it outlive its test.
 class MatchProgram {
@@ -139,16 +134,6 @@ PlayedMatch CheckMatch(const std::string& out, int size) {
   }
   match.ending = canMove ? Ending::kNoMoveChosen : Ending::kNoLegalMove;
   return match;
-}
-
-std::unique_ptr<TForm1> MatchWindow(quint16 port, int depth, QStringList& messages) {
-  auto form = std::make_unique<TForm1>();
-  form->SetMessageBox([&messages](const QString& text) { messages << text; });
-  form->SetBlinkStep(0ms);
-  form->SetMatchPort(port);
-  form->SpinEdit2->setValue(depth);
-  form->show();
-  return form;
 }
 
 struct PairCase {

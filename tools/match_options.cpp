@@ -16,7 +16,7 @@ const std::vector<OptionInfo>& Options() {
   static const std::vector<OptionInfo> options = {
       {"--serve", "", "listen for a client, send it the board size and play white"},
       {"--connect", "HOST", "connect to the server at HOST and play black, which moves first"},
-      {"--port", "P", "the match's TCP port, " + RangeText(1, kMaxPort, kDefaultMatchPort)},
+      {"--port", "P", "the match's TCP port, " + RangeText(1, kMaxPort, net::kMatchPort)},
       {"--size", "N",
        "the server's board size, " +
            RangeText(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize)},

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "engine/search_start.h"
+#include "net/messages.h"
 #include "tools/option_reading.h"
 
 namespace tools {
-
-inline constexpr int kDefaultMatchPort = 1000;
 
 struct MatchOptions {
   enum class Role { kServe, kConnect, kHelp, kVersion };
@@ -18,7 +17,7 @@ struct MatchOptions {
   Role role = Role::kServe;
   // The server's address, for kConnect.
   std::string host;
-  int port = kDefaultMatchPort;
+  int port = net::kMatchPort;
   // The server's board size; a client takes its size from the server.
   int size = kDefaultBoardSize;
   engine::SearchKind search = engine::SearchKind::kCutOff;

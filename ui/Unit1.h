@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/search.h"
+#include "net/messages.h"
 #include "rules/board.h"
 #include "sockets/match_sockets.h"
 #include "ui/search_display.h"
@@ -156,7 +157,7 @@ class TForm1 : public QWidget {
   MessageBoxFn messageBox_;
   std::chrono::milliseconds blinkStep_{100};
   std::chrono::duration<double> thinkingTime_{};
-  quint16 matchPort_ = 1000;
+  quint16 matchPort_ = net::kMatchPort;
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
 };
