@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "net/messages.h"
 #include "project_info.h"
 
 namespace {
@@ -60,9 +61,10 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   const QCommandLineOption port(
       "port",
       QString("The TCP port of a match, which the server listens on and the client connects "
-              "to: %1 to %2 (default 1000).")
+              "to: %1 to %2 (default %3).")
           .arg(kLowestPort)
-          .arg(kHighestPort),
+          .arg(kHighestPort)
+          .arg(net::kMatchPort),
       "N");
   parser.addOptions({help, version, port});
 

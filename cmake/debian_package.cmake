@@ -11,7 +11,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "player that answers at once. The computer searches the game tree to the depth"
   "set in the window and shows how it thinks: its progress, every trial move and"
   "the score of every cell and move. Two copies play each other over the network."
-  "reversi-search runs the same search on one position from the command line.")
+  "reversi-search runs the same search on one position from the command line, and"
+  "reversi-match plays a whole match against a copy of the game, without a window.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries come from dpkg-shlibdeps; the window's fonts are no library.

@@ -9,6 +9,9 @@
 
 namespace net {
 
+// The TCP port on which a server listens and to which a client connects, unless told another.
+inline constexpr int kMatchPort = 1000;
+
 inline constexpr std::string_view kInitKeyword = "INIT";
 inline constexpr std::string_view kMoveKeyword = "AIGO";
 

@@ -1,5 +1,7 @@
 #include "net/move_steps.h"
 
+#include <algorithm>
+
 #include "net/messages.h"
 
 namespace net {
@@ -14,6 +16,77 @@ std::optional<char> NamedSide(std::string_view letterField) {
 }
 
 bool OnBoard(int coordinate, int boardSize) { return coordinate >= 0 && coordinate < boardSize; }
+
+bool HasLegalMove(const rules::GameState& game, char side) {
+  for (int x = 0; x < game.boardSize; ++x) {
+    for (int y = 0; y < game.boardSize; ++y) {
+      if (rules::CanPlace(game, side, x, y)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The protocol has no pass: a peer without a legal move will send nothing.
+MatchEnd EndAfterOwnMove(const rules::GameState& game, char side) {
+  if (rules::GameResult(game) != rules::kGameGoesOn) {
+    return MatchEnd::kBoardFull;
+  }
+  return HasLegalMove(game, rules::Opponent(side)) ? MatchEnd::kGoesOn : MatchEnd::kPeerHasNoMove;
+}
+
+// This copy's computer player moves for the side to move, and the move goes to the peer. The
+// letter is taken before the turn, which hands the side on.
+StepResult Answer(MatchCopy& copy, const Reply& reply) {
+  const char letter = copy.SideToMove();
+  const std::optional<MatchCopy::Cell> move = copy.ComputerMove();
+  if (!move) {
+    const bool full = rules::GameResult(copy.Game()) != rules::kGameGoesOn;
+    return {true, full ? MatchEnd::kBoardFull : MatchEnd::kNoMove};
+  }
+  reply(FormatMoveMessage(letter, move->x, move->y));
+  return {true, EndAfterOwnMove(copy.Game(), letter)};
+}
+
+// The server tells the client its board size and its side; the client takes the other side
+// and makes the first move.
+StepResult TakeInit(MatchCopy& copy, std::string_view text, const Reply& reply) {
+  const std::string_view sizeField = MessageField(text, kInitSizeField);
+  const std::optional<int> size = FieldToInteger(sizeField);
+  if (!size) {
+    copy.ReportBadNumber(sizeField);
+    return {};
+  }
+  // As the window's size field does, a size out of range becomes the nearest one in range.
+  copy.NewGame(std::clamp(*size, rules::kMinBoardSize, rules::kMaxBoardSize));
+  if (InitSideIsBlack(text)) {
+    copy.SetSide(rules::kWhite);
+  }
+  if (InitSideIsWhite(text)) {
+    copy.SetSide(rules::kBlack);
+  }
+  return Answer(copy, reply);
+}
+
+// The peer's move goes on the board as it is, legal or not, and this copy answers it.
+StepResult TakeMove(MatchCopy& copy, std::string_view text, const Reply& reply) {
+  const MoveDecision move = DecideMove(text, copy.Game().boardSize);
+  if (move.namedSide) {
+    copy.SetSide(*move.namedSide);
+  }
+  if (move.outcome == MoveDecision::Outcome::kBadNumber) {
+    copy.ReportBadNumber(move.badField);
+    return {};
+  }
+  if (move.outcome == MoveDecision::Outcome::kDrop) {
+    return {};
+  }
+  rules::PlaceDisc(copy.Game(), move.side, move.x, move.y);
+  copy.PeerMovePlaced(move.side, move.x, move.y);
+  copy.SetSide(rules::Opponent(copy.SideToMove()));
+  return Answer(copy, reply);
+}
 
 }  // namespace
 
@@ -42,6 +115,23 @@ MoveDecision DecideMove(std::string_view text, int boardSize) {
   decision.x = x;
   decision.y = y;
   return decision;
+}
+
+StepResult ClientRead(MatchCopy& copy, std::string_view text, const Reply& reply) {
+  if (IsInitMessage(text)) {
+    return TakeInit(copy, text, reply);
+  }
+  if (IsMoveMessage(text)) {
+    return TakeMove(copy, text, reply);
+  }
+  return {};
+}
+
+StepResult ServerRead(MatchCopy& copy, std::string_view text, const Reply& reply) {
+  if (IsMoveMessage(text)) {
+    return TakeMove(copy, text, reply);
+  }
+  return {};
 }
 
 }  // namespace net

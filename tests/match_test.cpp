@@ -9,27 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "tests/match_fixture.h"
 #include "tests/window_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-quint16 FreePort() {
-  QTcpServer probe;
-  EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  return probe.serverPort();
-}
-
-std::unique_ptr<TForm1> MatchWindow(quint16 port, int depth, QStringList& messages) {
-  auto form = std::make_unique<TForm1>();
-  form->SetMessageBox([&messages](const QString& text) { messages << text; });
-  form->SetBlinkStep(0ms);
-  form->SetMatchPort(port);
-  form->SpinEdit2->setValue(depth);
-  form->show();
-  return form;
-}
 
 // Bytes that a scripted peer has received so far.
 QByteArray Received(QTcpSocket& socket, QByteArray& buffer) {

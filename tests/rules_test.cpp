@@ -7,6 +7,7 @@
 
 #include "rules/board.h"
 #include "rules/board_text.h"
+#include "rules/game_texts.h"
 
 namespace rules {
 namespace {
@@ -227,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRowsCase{"..../..../...../....", 4, "board row 2 has 5 cells, expected 4"},
                     BadRowsCase{"..../..x./..../....", 4,
                                 "board row 1 has 'x' at column 2, expected B, W or ."}));
+
+TEST(ResultText, NamesTheWinnerWithTheMarginOrTheDraw) {
+  EXPECT_EQ(ResultText(kBlack, 4), "黑勝4");
+  EXPECT_EQ(ResultText(kWhite, 12), "白勝12");
+  EXPECT_EQ(ResultText(kDraw, 0), "平手");
+  EXPECT_EQ(ResultText(kGameGoesOn, 3), "");
+}
 
 }  // namespace
 }  // namespace rules

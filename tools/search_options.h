@@ -7,6 +7,7 @@
 
 #include "engine/search_start.h"
 #include "rules/board.h"
+#include "tools/option_reading.h"
 
 namespace tools {
 
@@ -17,7 +18,7 @@ struct ToolOptions {
   // The engine's bench: the start positions of the speed cases, each searched in turn.
   bool bench = false;
   engine::SearchKind search = engine::SearchKind::kCutOff;
-  int depth = 6;
+  int depth = kDefaultDepth;
   char side = rules::kBlack;
   // The position given by --board, or the start position of the size.
   rules::GameState game;

@@ -215,19 +215,9 @@ void TForm1::ToggleSide() {
 }
 
 void TForm1::AnnounceResult(char result) {
-  const QString margin = QString::number(rules::DiscMargin(game_));
-  switch (result) {
-    case rules::kBlack:
-      setWindowTitle(Text(texts::kBlackWins) + margin);
-      break;
-    case rules::kWhite:
-      setWindowTitle(Text(texts::kWhiteWins) + margin);
-      break;
-    case rules::kDraw:
-      setWindowTitle(Text(texts::kDraw));
-      break;
-    default:
-      break;
+  const std::string text = rules::ResultText(result, rules::DiscMargin(game_));
+  if (!text.empty()) {
+    setWindowTitle(QString::fromStdString(text));
   }
 }
 

@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "engine/search.h"
+#include "net/messages.h"
 #include "rules/board.h"
+#include "sockets/match_sockets.h"
 #include "ui/search_display.h"
 #include "ui/widgets/board_picture.h"
-#include "ui/widgets/match_sockets.h"
 #include "ui/widgets/message_box.h"
 #include "ui/widgets/spin_edit.h"
 
@@ -135,6 +136,9 @@ class TForm1 : public QWidget {
     bool before_;
   };
 
+  // The window as the road of a match sees it (ui/match.cpp).
+  class MatchCopy;
+
   void CreateControls();
   void SetTabOrder();
   void CentreOnScreen();
@@ -143,9 +147,6 @@ class TForm1 : public QWidget {
   void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
-  void HandleInitMessage(QPointer<MatchConnection> connection, const std::string& text);
-  void HandleMoveMessage(QPointer<MatchConnection> connection, const std::string& text);
-  void ReportBadNumber(std::string_view field);
 
   rules::GameState game_;
   bool continueFlag_ = false;
@@ -156,7 +157,7 @@ class TForm1 : public QWidget {
   MessageBoxFn messageBox_;
   std::chrono::milliseconds blinkStep_{100};
   std::chrono::duration<double> thinkingTime_{};
-  quint16 matchPort_ = 1000;
+  quint16 matchPort_ = net::kMatchPort;
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
 };

@@ -90,79 +90,68 @@ void TForm1::HandleMatchMessages() {
   }
 }
 
+// The window as the road of a match sees it: its board and selector, its computer turn and
+// its redraws, and its error box for a bad number.
+class TForm1::MatchCopy final : public net::MatchCopy {
+ public:
+  explicit MatchCopy(TForm1& form) : form_(form) {}
+
+  rules::GameState& Game() override { return form_.game_; }
+  // The size field keeps the size, as a new board reads it from there.
+  void NewGame(int n) override {
+    form_.SpinEdit1->setValue(n);
+    form_.NewGame();
+  }
+  char SideToMove() const override { return form_.SideToMove(); }
+  void SetSide(char side) override {
+    form_.ComboBox1->setCurrentText(
+        Text(side == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide));
+  }
+  void PeerMovePlaced(char, int, int) override { form_.DrawBoard(); }
+  std::optional<Cell> ComputerMove() override {
+    int moveX = -1;
+    int moveY = -1;
+    form_.ComputerMove(moveX, moveY);
+    form_.DrawBoard();
+    if (moveX == -1) {
+      return std::nullopt;
+    }
+    return Cell{moveX, moveY};
+  }
+  void ReportBadNumber(std::string_view field) override {
+    form_.ShowMessage(
+        Text(texts::kNotANumber)
+            .arg(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()))));
+  }
+
+ private:
+  TForm1& form_;
+};
+
+namespace {
+
+// The answer goes back on the connection the message came on, while it stands.
+net::Reply ReplyOn(QPointer<MatchConnection> connection) {
+  return [connection](const std::string& bytes) {
+    if (connection) {
+      connection->Send(bytes);
+    }
+  };
+}
+
+}  // namespace
+
+// The window waits however the match stands afterwards: a copy left without a move sends
+// nothing, and the other copy waits for it.
 void TForm1::ServerSocket1ClientRead(QPointer<MatchConnection> connection,
                                      const std::string& text) {
-  if (net::IsMoveMessage(text)) {
-    HandleMoveMessage(connection, text);
-  }
+  BusySpan span(*this);
+  MatchCopy copy(*this);
+  net::ServerRead(copy, text, ReplyOn(connection));
 }
 
 void TForm1::ClientSocket1Read(QPointer<MatchConnection> connection, const std::string& text) {
-  if (net::IsInitMessage(text)) {
-    HandleInitMessage(connection, text);
-  } else if (net::IsMoveMessage(text)) {
-    HandleMoveMessage(connection, text);
-  }
-}
-
-void TForm1::ReportBadNumber(std::string_view field) {
-  ShowMessage(Text(texts::kNotANumber)
-                  .arg(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()))));
-}
-
-// The server tells the client its board size and its side; the client takes the other side
-// and makes the first move.
-void TForm1::HandleInitMessage(QPointer<MatchConnection> connection, const std::string& text) {
   BusySpan span(*this);
-  const std::string_view sizeField = net::MessageField(text, net::kInitSizeField);
-  const std::optional<int> size = net::FieldToInteger(sizeField);
-  if (!size) {
-    ReportBadNumber(sizeField);
-    return;
-  }
-  SpinEdit1->setValue(*size);
-  NewGame();
-  if (net::InitSideIsBlack(text)) {
-    ComboBox1->setCurrentText(Text(texts::kWhiteSide));
-  }
-  if (net::InitSideIsWhite(text)) {
-    ComboBox1->setCurrentText(Text(texts::kBlackSide));
-  }
-  const char reply = SideToMove();
-  int moveX = -1;
-  int moveY = -1;
-  ComputerMove(moveX, moveY);
-  DrawBoard();
-  if (moveX != -1 && connection) {
-    connection->Send(net::FormatMoveMessage(reply, moveX, moveY));
-  }
-}
-
-// The peer's move goes on the board as it is, legal or not; this copy's computer answers it
-// on the connection it came on.
-void TForm1::HandleMoveMessage(QPointer<MatchConnection> connection, const std::string& text) {
-  BusySpan span(*this);
-  const net::MoveDecision move = net::DecideMove(text, game_.boardSize);
-  if (move.namedSide) {
-    ComboBox1->setCurrentText(
-        Text(*move.namedSide == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide));
-  }
-  if (move.outcome == net::MoveDecision::Outcome::kBadNumber) {
-    ReportBadNumber(move.badField);
-    return;
-  }
-  if (move.outcome == net::MoveDecision::Outcome::kDrop) {
-    return;
-  }
-  rules::PlaceDisc(game_, move.side, move.x, move.y);
-  DrawBoard();
-  ToggleSide();
-  const char reply = SideToMove();
-  int moveX = -1;
-  int moveY = -1;
-  ComputerMove(moveX, moveY);
-  DrawBoard();
-  if (moveX != -1 && connection && connection->Connected()) {
-    connection->Send(net::FormatMoveMessage(reply, moveX, moveY));
-  }
+  MatchCopy copy(*this);
+  net::ClientRead(copy, text, ReplyOn(connection));
 }

@@ -1,5 +1,8 @@
-// Every text that the window shows, in one place.
+// Every text that the window shows, in one place; the side and result texts, which
+// reversi-match shares, are in rules/game_texts.h.
 #pragma once
+
+#include "rules/game_texts.h"
 
 namespace texts {
 
@@ -8,8 +11,6 @@ inline constexpr char kWindowCaption[] = "黑白棋";
 inline constexpr char kBoardSizeLabel[] = "遊戲格數";
 inline constexpr char kNewBoardButton[] = "產生空白盤面";
 inline constexpr char kSideLabel[] = "走方";
-inline constexpr char kBlackSide[] = "黑";
-inline constexpr char kWhiteSide[] = "白";
 inline constexpr char kDepthLabel[] = "思考層數";
 inline constexpr char kComputerMoveButton[] = "讓電腦下子";
 inline constexpr char kTraceCheckBox[] = "追蹤電腦思考過程";
@@ -28,9 +29,6 @@ inline constexpr char kClientButton[] = "電腦對戰(Client)";
 inline constexpr char kLabel8[] = "Reversi";
 
 inline constexpr char kCannotPlaceHere[] = "無法下這裡";
-inline constexpr char kBlackWins[] = "黑勝";
-inline constexpr char kWhiteWins[] = "白勝";
-inline constexpr char kDraw[] = "平手";
 
 inline constexpr char kEvaluationPrefix[] = "評估:";
 inline constexpr char kToMoveSuffix[] = "下";

@@ -1,6 +1,6 @@
 // A peer and a network that do anything: reads cut at any byte, waits of any length between
-// them, floods. Every message the receive buffer hands out is then handled the way the game
-// window handles it, on a board of any size.
+// them, floods. Every message the receive buffer hands out then goes down the road of a match
+// that the game window follows, on a board of any size.
 //
 // Input: one byte for the board size, then records of a kind byte and what that kind needs;
 // with k = kind / 5:
@@ -33,36 +33,81 @@ using TimePoint = MessageReceiver::Clock::time_point;
 // Enough to go past the receiver's limit a few times; more would only slow the runs.
 constexpr std::size_t kFeedBudget = 4 * MessageReceiver::kMaxPendingBytes;
 
-// What the window does with one message, as the match handlers do it, on the client side,
-// which takes both kinds.
-void HandleMessage(rules::GameState& game, const std::string& text) {
-  if (net::IsInitMessage(text)) {
-    const std::optional<int> size =
-        net::FieldToInteger(net::MessageField(text, net::kInitSizeField));
-    fuzz::Require(!(net::InitSideIsBlack(text) && net::InitSideIsWhite(text)));
-    if (size) {
-      // The window's size field keeps its value within the sizes a board can have.
-      rules::ResetBoard(game, std::clamp(*size, rules::kMinBoardSize, rules::kMaxBoardSize));
+// A copy of the game on the road of a match, as the window and reversi-match are, whose
+// computer plays the first legal move it finds.
+class FuzzCopy : public net::MatchCopy {
+ public:
+  explicit FuzzCopy(int boardSize) { rules::ResetBoard(game_, boardSize); }
+
+  rules::GameState& Game() override { return game_; }
+  void NewGame(int n) override {
+    fuzz::Require(n >= rules::kMinBoardSize && n <= rules::kMaxBoardSize);
+    rules::ResetBoard(game_, n);
+    side_ = rules::kBlack;
+  }
+  char SideToMove() const override { return side_; }
+  void SetSide(char side) override {
+    fuzz::Require(side == rules::kBlack || side == rules::kWhite);
+    side_ = side;
+  }
+  void PeerMovePlaced(char side, int x, int y) override {
+    fuzz::Require(game_.OnBoard(x, y) && game_.At(x, y) == side);
+  }
+  std::optional<Cell> ComputerMove() override {
+    played_.reset();
+    if (rules::GameResult(game_) != rules::kGameGoesOn) {
+      return std::nullopt;
     }
-  } else if (net::IsMoveMessage(text)) {
-    const net::MoveDecision move = net::DecideMove(text, game.boardSize);
-    if (move.namedSide) {
-      fuzz::Require(*move.namedSide == rules::kBlack || *move.namedSide == rules::kWhite);
+    for (int x = 0; x < game_.boardSize && !played_; ++x) {
+      for (int y = 0; y < game_.boardSize && !played_; ++y) {
+        if (rules::CanPlace(game_, side_, x, y)) {
+          rules::PlaceDisc(game_, side_, x, y);
+          played_ = Cell{x, y};
+        }
+      }
     }
-    switch (move.outcome) {
-      case net::MoveDecision::Outcome::kBadNumber:
-        fuzz::Require(!net::FieldToInteger(move.badField));
+    side_ = rules::Opponent(side_);
+    return played_;
+  }
+  void ReportBadNumber(std::string_view field) override {
+    fuzz::Require(!net::FieldToInteger(field));
+  }
+
+  // What the window does with one message, on the client side, which takes both kinds: the
+  // reply is the move just played, and the end follows from the board.
+  void Handle(const std::string& text) {
+    std::optional<std::string> sent;
+    const net::StepResult step =
+        net::ClientRead(*this, text, [&sent](const std::string& bytes) { sent = bytes; });
+    fuzz::Require(fuzz::HoldsOnlyDiscs(game_));
+    if (!step.played) {
+      fuzz::Require(!sent && step.end == net::MatchEnd::kGoesOn);
+      return;
+    }
+    if (sent) {
+      const char letter = rules::Opponent(side_);
+      fuzz::Require(played_ && *sent == net::FormatMoveMessage(letter, played_->x, played_->y));
+    }
+    const bool full = rules::GameResult(game_) != rules::kGameGoesOn;
+    switch (step.end) {
+      case net::MatchEnd::kBoardFull:
+        fuzz::Require(full);
         break;
-      case net::MoveDecision::Outcome::kDrop:
+      case net::MatchEnd::kNoMove:
+        fuzz::Require(!full && !sent);
         break;
-      case net::MoveDecision::Outcome::kPlace:
-        fuzz::Require(move.namedSide == move.side && game.OnBoard(move.x, move.y));
-        rules::PlaceDisc(game, move.side, move.x, move.y);
+      case net::MatchEnd::kPeerHasNoMove:
+      case net::MatchEnd::kGoesOn:
+        fuzz::Require(!full && sent.has_value());
         break;
     }
   }
-  fuzz::Require(fuzz::HoldsOnlyDiscs(game));
-}
+
+ private:
+  rules::GameState game_;
+  char side_ = rules::kBlack;
+  std::optional<Cell> played_;
+};
 
 // A message is bytes that came, in their order: a whole one, or the start of one whose rest did
 // not come within the wait. firstByte is when its first byte came, none when it never did.
@@ -84,7 +129,7 @@ void CheckMessage(const std::string& text, TimePoint now, std::optional<TimePoin
 
 class Session {
  public:
-  explicit Session(int boardSize) { rules::ResetBoard(game_, boardSize); }
+  explicit Session(int boardSize) : copy_(boardSize) {}
 
   void Read(std::string_view piece, std::size_t times) {
     std::string read;
@@ -118,7 +163,7 @@ class Session {
     fuzz::Require(receiver_.PendingBytes() + message->size() == before);
     CheckMessage(*message, now_, wire_.Take(*message));
     CheckReceiver();
-    HandleMessage(game_, *message);
+    copy_.Handle(*message);
     return true;
   }
 
@@ -134,7 +179,7 @@ class Session {
   }
 
   MessageReceiver receiver_;
-  rules::GameState game_;
+  FuzzCopy copy_;
   fuzz::Wire wire_;
   TimePoint now_ = TimePoint{} + std::chrono::hours(1);
   std::size_t fed_ = 0;

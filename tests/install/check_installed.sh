@@ -94,6 +94,9 @@ programs() {
   answers reversi-search 0 "reversi-search $version" 0 --version
   answers reversi-search 0 "Usage: *--board ROWS*" 0 --help
   answers reversi-search 2 "" 1 --depth x
+  answers reversi-match 0 "reversi-match $version" 0 --version
+  answers reversi-match 0 "Usage: *--connect HOST*" 0 --help
+  answers reversi-match 2 "" 1 --serve --depth 21
 }
 
 case $check in

@@ -28,6 +28,8 @@ class MatchConnection : public QObject {
   // Sends the bytes whole; on a connection that is not connected, nothing.
   void Send(const std::string& bytes);
   void Close();
+  // Closes once every byte sent has gone out.
+  void CloseWhenSent();
 
   // The oldest message not yet handed out, if one is whole or has waited long enough.
   std::optional<std::string> NextMessage();

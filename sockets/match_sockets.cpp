@@ -1,4 +1,4 @@
-#include "ui/widgets/match_sockets.h"
+#include "sockets/match_sockets.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -66,6 +66,8 @@ void MatchConnection::Send(const std::string& bytes) {
 }
 
 void MatchConnection::Close() { socket_->abort(); }
+
+void MatchConnection::CloseWhenSent() { socket_->disconnectFromHost(); }
 
 std::optional<std::string> MatchConnection::NextMessage() {
   std::optional<std::string> message = receiver_.NextMessage(Now());

@@ -1,0 +1,426 @@
+// reversi-match run as a program: against itself, against game windows of this process, and
+// against scripted peers; and how it fails.
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "net/messages.h"
+#include "project_info.h"
+#include "rules/game_texts.h"
+#include "tests/match_fixture.h"
+#include "tests/window_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// reversi-match as a child process, killed should it outlive its test.
+class MatchProgram {
+ public:
+  explicit MatchProgram(const QStringList& args) {
+    process_.start(QStringLiteral(REVERSI_MATCH), args);
+    EXPECT_TRUE(process_.waitForStarted(5000));
+  }
+  ~MatchProgram() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+  MatchProgram(const MatchProgram&) = delete;
+  MatchProgram& operator=(const MatchProgram&) = delete;
+
+  // Waits with this process's events handled, so that a window here plays meanwhile.
+  bool Ended(std::chrono::milliseconds limit = 60s) {
+    return QTest::qWaitFor([this] { return process_.state() == QProcess::NotRunning; },
+                           static_cast<int>(limit.count()));
+  }
+  // The exit status, or -1 when it did not exit by itself.
+  int Status() const {
+    return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit
+               ? process_.exitCode()
+               : -1;
+  }
+  std::string Out() { return out_ += process_.readAllStandardOutput().toStdString(); }
+  std::string Err() { return err_ += process_.readAllStandardError().toStdString(); }
+
+ private:
+  QProcess process_;
+  std::string out_;
+  std::string err_;
+};
+
+QStringList Args(std::initializer_list<QString> args) { return QStringList(args); }
+QString Port(quint16 port) { return QString::number(port); }
+
+// Waits until a server listens on port, with a probe that connects and leaves at once, as a
+// script waiting for the server would.
+bool Listening(quint16 port) {
+  return QTest::qWaitFor(
+      [port] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        const bool up = probe.waitForConnected(200);
+        probe.abort();
+        return up;
+      },
+      10000);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+enum class Ending { kBoardFull, kNoLegalMove, kNoMoveChosen };
+
+// What a match printed, checked against the rules: every move legal for the side whose turn
+// it was, black first, then the position they lead to and the result that position has.
+struct PlayedMatch {
+  std::vector<std::string> moves;
+  std::string board;
+  std::string result;
+  rules::GameState game;
+  Ending ending = Ending::kBoardFull;
+};
+
+PlayedMatch CheckMatch(const std::string& out, int size) {
+  PlayedMatch match;
+  std::vector<std::string> lines = Lines(out);
+  EXPECT_GE(lines.size(), 2u) << out;
+  if (lines.size() < 2) {
+    return match;
+  }
+  match.result = lines.back();
+  match.board = lines[lines.size() - 2];
+  lines.resize(lines.size() - 2);
+  match.moves = lines;
+  rules::ResetBoard(match.game, size);
+  char side = rules::kBlack;
+  for (const std::string& move : match.moves) {
+    char letter = '\0';
+    int x = -1;
+    int y = -1;
+    std::istringstream fields(move);
+    fields >> letter >> x >> y;
+    EXPECT_EQ(letter, side) << move;
+    EXPECT_TRUE(rules::CanPlace(match.game, side, x, y)) << move;
+    rules::PlaceDisc(match.game, side, x, y);
+    side = rules::Opponent(side);
+  }
+  EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(match.game));
+  const char result = rules::GameResult(match.game);
+  if (result != rules::kGameGoesOn) {
+    EXPECT_EQ(match.result, rules::ResultText(result, rules::DiscMargin(match.game)));
+    match.ending = Ending::kBoardFull;
+    return match;
+  }
+  EXPECT_EQ(match.result, "no move");
+  bool canMove = false;
+  for (int x = 0; x < size; ++x) {
+    for (int y = 0; y < size; ++y) {
+      canMove = canMove || rules::CanPlace(match.game, side, x, y);
+    }
+  }
+  match.ending = canMove ? Ending::kNoMoveChosen : Ending::kNoLegalMove;
+  return match;
+}
+
+struct PairCase {
+  const char* name;
+  int size;
+  QStringList server;
+  QStringList client;
+  Ending ending;
+};
+
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessAgainstHeadless : public testing::TestWithParam<PairCase> {};
+
+TEST_P(HeadlessAgainstHeadless, BothPrintTheSameMatchAndEndByThemselves) {
+  const PairCase& c = GetParam();
+  const quint16 port = FreePort();
+  MatchProgram server(Args({"--serve", "--port", Port(port), "--size", QString::number(c.size)}) +
+                      c.server);
+  ASSERT_TRUE(Listening(port));
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port)}) + c.client);
+  ASSERT_TRUE(client.Ended());
+  ASSERT_TRUE(server.Ended());
+  EXPECT_EQ(client.Status(), 0) << client.Err();
+  EXPECT_EQ(server.Status(), 0) << server.Err();
+  EXPECT_EQ(client.Out(), server.Out());
+  EXPECT_EQ(client.Err() + server.Err(), "");
+  const PlayedMatch match = CheckMatch(client.Out(), c.size);
+  EXPECT_EQ(match.ending, c.ending) << client.Out();
+}
+
+// Sizes and depths at which the engine's own games end each way.
+INSTANTIATE_TEST_SUITE_P(
+    Matches, HeadlessAgainstHeadless,
+    testing::Values(
+        PairCase{"ToAFullBoard", 6, {"--depth", "2"}, {"--depth", "2"}, Ending::kBoardFull},
+        PairCase{"MinimaxAgainstCutOffsOnEight",
+                 8,
+                 {"--depth", "3"},
+                 {"--depth", "4", "--search", "minimax"},
+                 Ending::kBoardFull},
+        PairCase{"TheMoveLeavesThePeerWithoutALegalMove",
+                 4,
+                 {"--depth", "0"},
+                 {"--depth", "1"},
+                 Ending::kNoLegalMove},
+        PairCase{
+            "ATurnChoosesNoMove", 6, {"--depth", "1"}, {"--depth", "0"}, Ending::kNoMoveChosen}),
+    [](const testing::TestParamInfo<PairCase>& info) { return info.param.name; });
+
+// Sizes on which either copy makes the last move, so that the window also takes a last move
+// whose sender closes right after it.
+struct WindowCase {
+  const char* name;
+  int size;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessAgainstAWindow : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(HeadlessAgainstAWindow, AHeadlessClientPlaysAWindowServerToTheSamePosition) {
+  const int size = GetParam().size;
+  QStringList messages;
+  const quint16 port = FreePort();
+  auto server = MatchWindow(port, 2, messages);
+  server->SpinEdit1->setValue(size);
+  server->BitBtn4->click();
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "1"}));
+  ASSERT_TRUE(client.Ended());
+  EXPECT_EQ(client.Status(), 0) << client.Err();
+  const PlayedMatch match = CheckMatch(client.Out(), size);
+  // The program's last move may still be on its way to the window.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return server->windowTitle() == QString::fromStdString(match.result) &&
+               !server->TurnUnderWay();
+      },
+      5000));
+  EXPECT_EQ(match.ending, Ending::kBoardFull);
+  EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(server->Game()));
+  EXPECT_EQ(QString::fromStdString(match.result), server->windowTitle());
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_P(HeadlessAgainstAWindow, AWindowClientPlaysAHeadlessServerToTheSamePosition) {
+  const int size = GetParam().size;
+  QStringList messages;
+  const quint16 port = FreePort();
+  MatchProgram server(
+      Args({"--serve", "--port", Port(port), "--size", QString::number(size), "--depth", "1"}));
+  ASSERT_TRUE(Listening(port));
+  auto client = MatchWindow(port, 2, messages);
+  client->BitBtn5->click();
+  ASSERT_TRUE(server.Ended());
+  EXPECT_EQ(server.Status(), 0) << server.Err();
+  const PlayedMatch match = CheckMatch(server.Out(), size);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return client->windowTitle() == QString::fromStdString(match.result) &&
+               !client->TurnUnderWay();
+      },
+      5000));
+  EXPECT_EQ(match.ending, Ending::kBoardFull);
+  EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(client->Game()));
+  EXPECT_EQ(QString::fromStdString(match.result), client->windowTitle());
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+// With no pass, black makes the last move on a full board of odd size, white on one of even
+// size.
+INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessAgainstAWindow,
+                         testing::Values(WindowCase{"Seven", 7}, WindowCase{"Eight", 8}),
+                         [](const testing::TestParamInfo<WindowCase>& info) {
+                           return info.param.name;
+                         });
+
+QByteArray MoveMessage(char side, int x, int y) {
+  return QByteArray::fromStdString(net::FormatMoveMessage(side, x, y));
+}
+
+// A headless server on 8 × 8 and scripted clients of its.
+class ScriptedClient : public testing::Test {
+ protected:
+  void SetUp() override {
+    port = FreePort();
+    server = std::make_unique<MatchProgram>(
+        Args({"--serve", "--port", Port(port), "--size", "8", "--depth", "1"}));
+    ASSERT_TRUE(Listening(port));
+  }
+
+  // A client that has read its INIT, which init holds.
+  std::unique_ptr<QTcpSocket> Connect() {
+    auto peer = std::make_unique<QTcpSocket>();
+    peer->connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer->bytesAvailable() >= 12; }, 5000));
+    init = peer->readAll();
+    return peer;
+  }
+
+  void Send(QTcpSocket& peer, const QByteArray& bytes) {
+    peer.write(bytes);
+    peer.flush();
+    QTest::qWait(50);
+  }
+
+  quint16 port = 0;
+  std::unique_ptr<MatchProgram> server;
+  QByteArray init;
+};
+
+TEST_F(ScriptedClient, AClientThatLeavesBeforeTheGameLeavesTheServerServingTheNext) {
+  auto peer = Connect();
+  EXPECT_EQ(init.toHex(' '), "49 4e 49 54 20 20 20 20 38 20 a5 d5");
+  std::mt19937 random(7);
+  QByteArray noise(1 << 20, '\0');
+  for (char& byte : noise) {
+    byte = static_cast<char>(random());
+  }
+  Send(*peer, noise);
+  for (const QByteArray& text : {QByteArray("hello, server"), MoveMessage('X', 2, 4),
+                                 MoveMessage('W', 25, 3), QByteArray("AIGOB   2   x\x1b")}) {
+    Send(*peer, text);
+  }
+  QTest::qWait(200);
+  peer->abort();
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "2"}));
+  ASSERT_TRUE(client.Ended());
+  ASSERT_TRUE(server->Ended());
+  EXPECT_EQ(server->Status(), 0);
+  EXPECT_EQ(client.Status(), 0);
+  EXPECT_EQ(server->Out(), client.Out());
+  // The bad number is reported, with the escape byte written out.
+  EXPECT_NE(server->Err().find("'  x\\x1b' where a number belongs"), std::string::npos)
+      << server->Err();
+  EXPECT_EQ(CheckMatch(client.Out(), 8).ending, Ending::kBoardFull);
+}
+
+TEST_F(ScriptedClient, AMoveInPiecesIsPlayedAndAPeerLeavingWhileToMoveEndsTheMatch) {
+  auto peer = Connect();
+  Send(*peer, "AIG");
+  Send(*peer, "OB   2");
+  Send(*peer, "    4");
+  QByteArray reply;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (reply += peer->readAll()).size() >= 14; }, 5000));
+  ASSERT_TRUE(reply.startsWith("AIGOW"));
+  peer->abort();
+  ASSERT_TRUE(server->Ended());
+  EXPECT_EQ(server->Status(), 0);
+  const std::vector<std::string> lines = Lines(server->Out());
+  ASSERT_EQ(lines.size(), 4u) << server->Out();
+  EXPECT_EQ(lines[0], "B 2 4");
+  const int x = reply.mid(5, 4).trimmed().toInt();
+  const int y = reply.mid(10, 4).trimmed().toInt();
+  EXPECT_EQ(lines[1], "W " + std::to_string(x) + " " + std::to_string(y));
+  EXPECT_EQ(CheckMatch(server->Out(), 8).ending, Ending::kNoMoveChosen);
+}
+
+TEST(HeadlessClient, AServerThatClosesBeforeTheGameIsAFailure) {
+  QTcpServer scripted;
+  ASSERT_TRUE(scripted.listen(QHostAddress::LocalHost, 0));
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(scripted.serverPort())}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scripted.hasPendingConnections(); }, 5000));
+  scripted.nextPendingConnection()->close();
+  ASSERT_TRUE(client.Ended(10s));
+  EXPECT_EQ(client.Status(), 1);
+  EXPECT_EQ(client.Err(), "the server at 127.0.0.1 closed the connection before the game began\n");
+  EXPECT_EQ(client.Out(), "");
+}
+
+struct FailureCase {
+  const char* name;
+  // Arguments after the program name; "PORT" becomes the port of the case.
+  QStringList args;
+  bool portInUse;
+  int status;
+  std::string errorStart;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class Failures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(Failures, GiveOneLineOnStderrAndAStatus) {
+  const FailureCase& c = GetParam();
+  QTcpServer holder;
+  quint16 port = FreePort();
+  if (c.portInUse) {
+    ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
+    port = holder.serverPort();
+  }
+  QStringList args = c.args;
+  args.replaceInStrings("PORT", Port(port));
+  std::string errorStart = c.errorStart;
+  if (const auto at = errorStart.find("PORT"); at != std::string::npos) {
+    errorStart.replace(at, 4, std::to_string(port));
+  }
+  MatchProgram program(args);
+  ASSERT_TRUE(program.Ended(20s));
+  EXPECT_EQ(program.Status(), c.status);
+  EXPECT_EQ(program.Out(), "");
+  const std::vector<std::string> lines = Lines(program.Err());
+  ASSERT_EQ(lines.size(), 1u) << program.Err();
+  EXPECT_TRUE(lines[0].starts_with(errorStart)) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Failures,
+    testing::Values(
+        FailureCase{
+            "PortInUse", {"--serve", "--port", "PORT"}, true, 1, "cannot listen on port PORT: "},
+        FailureCase{"ConnectionRefused",
+                    {"--connect", "127.0.0.1", "--port", "PORT"},
+                    false,
+                    1,
+                    "connection to 127.0.0.1 port PORT failed: "},
+        FailureCase{"HostNotFound",
+                    {"--connect", "no-such-host.invalid", "--port", "PORT"},
+                    false,
+                    1,
+                    "connection to no-such-host.invalid port PORT failed: "},
+        FailureCase{"SizeOutOfRange",
+                    {"--serve", "--port", "PORT", "--size", "21"},
+                    false,
+                    2,
+                    "--size must be a whole number from 4 to 20, got '21'"},
+        FailureCase{"DepthOutOfRange",
+                    {"--serve", "--port", "PORT", "--depth", "21"},
+                    false,
+                    2,
+                    "--depth must be a whole number from 0 to 20, got '21'"},
+        FailureCase{"UnknownOption",
+                    {"--serve", "--colour", "red"},
+                    false,
+                    2,
+                    "unknown option '--colour'"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(MatchProgramText, HelpAndVersion) {
+  MatchProgram help(Args({"--help"}));
+  ASSERT_TRUE(help.Ended(10s));
+  EXPECT_EQ(help.Status(), 0);
+  EXPECT_TRUE(help.Out().starts_with("Usage: reversi-match --serve [OPTION...]\n")) << help.Out();
+  MatchProgram version(Args({"--version"}));
+  ASSERT_TRUE(version.Ended(10s));
+  EXPECT_EQ(version.Status(), 0);
+  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion + "\n");
+}
+
+}  // namespace

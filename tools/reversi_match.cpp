@@ -1,0 +1,34 @@
+// reversi-match: one computer match against a copy of the game, as server or client, without
+// a window.
+#include <QCoreApplication>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/headless_match.h"
+#include "tools/match_options.h"
+#include "tools/search_tool.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  tools::MatchOptions options;
+  std::string error;
+  if (!tools::ParseMatchOptions(args, options, error)) {
+    std::cerr << error << '\n';
+    return tools::kUsageError;
+  }
+  switch (options.role) {
+    case tools::MatchOptions::Role::kHelp:
+      std::cout << tools::MatchHelpText();
+      return 0;
+    case tools::MatchOptions::Role::kVersion:
+      std::cout << tools::MatchVersionText();
+      return 0;
+    default:
+      break;
+  }
+  QCoreApplication app(argc, argv);
+  tools::HeadlessMatch match(options, std::cout, std::cerr);
+  return match.Run();
+}
