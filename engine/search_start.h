@@ -10,8 +10,9 @@ namespace engine {
 
 enum class SearchKind { kMinimax, kCutOff };
 
-// The deepest search the window and the tools offer.
+// The depths the window and the tools offer, and the one they start with.
 inline constexpr int kMaxDepth = 20;
+inline constexpr int kDefaultDepth = 6;
 
 // A search's value from black's point of view, and its move: kNoMove in both coordinates
 // when it chose none.

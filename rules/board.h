@@ -6,9 +6,12 @@
 
 namespace rules {
 
+inline constexpr int kMinBoardSize = 4;
+// The size of a new window's board, and of the tools' when not told otherwise.
+inline constexpr int kDefaultBoardSize = 6;
+
 // The storage is a fixed 20 × 20 block whatever the size in play, so that saving and
 // restoring a position is one fixed-size copy without allocation.
-inline constexpr int kMinBoardSize = 4;
 inline constexpr int kMaxBoardSize = 20;
 inline constexpr int kStorageCells = kMaxBoardSize * kMaxBoardSize;
 

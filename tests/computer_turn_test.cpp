@@ -292,10 +292,7 @@ TEST_F(ComputerTurn, EachTurnCountsItsPositionsFromZero) {
   rules::GameState second = form->Game();
   engine::NoHooks quiet(3);
   engine::Searcher searcher(second, quiet);
-  int x = -1;
-  int y = -1;
-  const engine::CutOffBounds b = engine::TopLevelBounds(rules::kWhite);
-  searcher.SearchAlphaBeta(3, rules::kWhite, x, y, b.cutBound, b.passBound);
+  engine::RunSearch(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
   form->BitBtn2->click();
   EXPECT_EQ(form->Label7->text(), "思考盤數=" + QString::number(searcher.PositionsSearched()));
 }

@@ -1,6 +1,7 @@
 #include <QFocusEvent>
 
 #include "engine/search.h"
+#include "engine/search_start.h"
 
 #include "tests/window_fixture.h"
 
@@ -117,10 +118,7 @@ class DepthTyped : public FieldReadWhileTyping, public testing::WithParamInterfa
     rules::PlaceDisc(game, rules::kBlack, 0, 3);
     engine::NoHooks hooks(depth);
     engine::Searcher searcher(game, hooks);
-    int x = -1;
-    int y = -1;
-    const engine::CutOffBounds b = engine::TopLevelBounds(rules::kWhite);
-    searcher.SearchAlphaBeta(depth, rules::kWhite, x, y, b.cutBound, b.passBound);
+    engine::RunSearch(searcher, engine::SearchKind::kCutOff, depth, rules::kWhite);
     return searcher.PositionsSearched();
   }
 };

@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "engine/search_start.h"
+#include "rules/board.h"
 
 namespace tools {
 
 // What the tools play with when not told otherwise, as the window starts.
-inline constexpr int kDefaultBoardSize = 6;
-inline constexpr int kDefaultDepth = 6;
+using engine::kDefaultDepth;
+using rules::kDefaultBoardSize;
 
 // One option of the command line, as the parser and the help know it.
 struct OptionInfo {

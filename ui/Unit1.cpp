@@ -18,8 +18,6 @@ namespace {
 constexpr int kClientWidth = 734;
 constexpr int kClientHeight = 527;
 
-constexpr int kDefaultBoardSize = 6;
-constexpr int kDefaultDepth = 6;
 constexpr int kMinDepth = 0;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -60,9 +58,9 @@ TForm1::~TForm1() { qApp->removeEventFilter(this); }
 void TForm1::CreateControls() {
   Image1 = Place(new BoardPicture(kPictureSize, kPictureSize, this), "Image1", 10, 10, 500, 500);
   Label1 = Place(new QLabel(Text(texts::kBoardSizeLabel), this), "Label1", 530, 10, 48, 12);
-  SpinEdit1 =
-      Place(new SpinEdit(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize, this),
-            "SpinEdit1", 600, 10, 81, 21);
+  SpinEdit1 = Place(
+      new SpinEdit(rules::kMinBoardSize, rules::kMaxBoardSize, rules::kDefaultBoardSize, this),
+      "SpinEdit1", 600, 10, 81, 21);
   BitBtn1 = Place(new QPushButton(Text(texts::kNewBoardButton), this), "BitBtn1", 530, 50, 151, 31);
   Label2 = Place(new QLabel(Text(texts::kSideLabel), this), "Label2", 530, 90, 24, 12);
   ComboBox1 = Place(new QComboBox(this), "ComboBox1", 600, 90, 81, 20);
@@ -72,8 +70,8 @@ void TForm1::CreateControls() {
   ComboBox1->addItems({Text(texts::kBlackSide), Text(texts::kWhiteSide)});
   ComboBox1->setCurrentText(Text(texts::kBlackSide));
   Label3 = Place(new QLabel(Text(texts::kDepthLabel), this), "Label3", 530, 140, 48, 12);
-  SpinEdit2 = Place(new SpinEdit(kMinDepth, engine::kMaxDepth, kDefaultDepth, this), "SpinEdit2",
-                    600, 140, 81, 21);
+  SpinEdit2 = Place(new SpinEdit(kMinDepth, engine::kMaxDepth, engine::kDefaultDepth, this),
+                    "SpinEdit2", 600, 140, 81, 21);
   BitBtn2 =
       Place(new QPushButton(Text(texts::kComputerMoveButton), this), "BitBtn2", 530, 170, 161, 31);
   CheckBox1 =
