@@ -2,7 +2,7 @@
 # (or cpack --preset release) makes reversi_VERSION_ARCH.deb there.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME reversi)
-set(CPACK_PACKAGE_CONTACT "Seed 45978fdc maintainers <maintainers@users.noreply.c-seed-45978fdc.example>")
+set(CPACK_PACKAGE_CONTACT "${REVERSI_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Lines of at most 80 columns, as Debian's descriptions want them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -14,10 +14,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "reversi-search runs the same search on one position from the command line, and"
   "reversi-match plays a whole match against a copy of the game, without a window.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A game, with its programs in /usr/games as Debian's policy wants: debian_tree.cmake moves them.
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries come from dpkg-shlibdeps; the window's fonts are no library.
+set(CPACK_REVERSI_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_REVERSI_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
+# The libraries come from dpkg-shlibdeps; the window's fonts are no library. Qt's Wayland
+# platform lets the window run natively on a Wayland desktop rather than through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-urw-base35")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Debian's modes, whatever the umask of whoever builds the package.

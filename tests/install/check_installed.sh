@@ -29,6 +29,11 @@ files() {
 $listing"
 }
 
+# The folder of the programs: bin under a prefix of cmake --install, games in the Debian package.
+programs_dir() {
+  if [ -d "$prefix/games" ]; then echo "$prefix/games"; else echo "$prefix/bin"; fi
+}
+
 # value KEY FILE: the value of KEY= in a desktop entry.
 value() { sed -n "s/^$1=//p" "$2"; }
 
@@ -43,7 +48,7 @@ desktop() {
   [ "$(value Name "$entry")" = Reversi ] || fail "Name is not Reversi"
   [ "$(value 'Name\[zh_TW\]' "$entry")" = 黑白棋 ] || fail "Name[zh_TW] is not 黑白棋"
   [ "$(value Categories "$entry")" = "Game;BoardGame;" ] || fail "Categories is not Game;BoardGame;"
-  [ -x "$prefix/bin/$(value Exec "$entry")" ] || fail "Exec=$(value Exec "$entry") is no installed program"
+  [ -x "$(programs_dir)/$(value Exec "$entry")" ] || fail "Exec=$(value Exec "$entry") is no installed program"
   [ "$(value Icon "$entry")" = "$id" ] || fail "Icon=$(value Icon "$entry") is not the entry's name $id"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no icon $id.svg"
 
@@ -58,7 +63,7 @@ desktop() {
 
 man_pages() {
   local program name page warnings option
-  for program in "$prefix"/bin/*; do
+  for program in "$(programs_dir)"/*; do
     name=$(basename "$program")
     page=$prefix/share/man/man6/$name.6.gz
     [ -f "$page" ] || { fail "$name has no man page"; continue; }
@@ -75,7 +80,7 @@ man_pages() {
 answers() {
   local program=$1 status=$2 out=$3 errLines=$4 got_status got_out got_err
   shift 4
-  got_out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" "$@" 2>"$prefix.err")
+  got_out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$(programs_dir)/$program" "$@" 2>"$prefix.err")
   got_status=$?
   got_err=$(cat "$prefix.err")
   rm -f "$prefix.err"

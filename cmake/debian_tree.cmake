@@ -1,0 +1,16 @@
+# Run by CPack on the installed tree it packages, to make it as Debian's own tools would.
+set(usr ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+
+# Debian keeps the programs of games in /usr/games, where cmake --install to a prefix keeps them
+# in its bin, on that prefix's PATH.
+if(NOT CPACK_REVERSI_BINDIR STREQUAL "games")
+  file(RENAME ${usr}/${CPACK_REVERSI_BINDIR} ${usr}/games)
+endif()
+
+# The compilers' names and versions in .comment are of no use to a stripped program: dh_strip
+# drops them too.
+file(GLOB programs ${usr}/games/*)
+foreach(program IN LISTS programs)
+  execute_process(COMMAND ${CPACK_REVERSI_STRIP} --remove-section=.comment ${program}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
