@@ -1,6 +1,5 @@
 // A peer that does everything a match peer should not, against a listening server window.
 // Afterwards the server still plays a normal match to the end.
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <chrono>

@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DroppedCase{"InitAtTheServer", "INIT    6 \xB6\xC2"},
                     DroppedCase{"LowerCaseKeyword", "aigoB   1    3"},
                     DroppedCase{"Garbage", "hello, server"},
+                    // reversi-match's word that its turn found no move.
+                    DroppedCase{"Done", "DONE"},
                     // The letter would go on the board as a code no rule knows.
                     DroppedCase{"LetterNamingNoSide", MoveMessage('X', 1, 3)}),
     [](const testing::TestParamInfo<DroppedCase>& info) { return info.param.name; });

@@ -1,7 +1,6 @@
 // A person who presses everything, anywhere, at any moment: during computer turns, pauses,
 // blinks and matches. Nothing may crash or hang, and the game must stay one the rules can
 // reach.
-#include <QTcpServer>
 #include <QTimer>
 #include <chrono>
 #include <random>

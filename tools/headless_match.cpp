@@ -112,7 +112,7 @@ void HeadlessMatch::Watch(MatchConnection* connection) {
 
 void HeadlessMatch::Handle(QPointer<MatchConnection> connection, const std::string& text) {
   const MatchConnection* from = connection;
-  if (begun_ && from != ownerId_) {
+  if (ended_ || (begun_ && from != ownerId_)) {
     return;
   }
   const net::StepResult step = TakeText(*this, *connection, text);

@@ -65,9 +65,11 @@ class HeadlessMatch : public net::MatchCopy {
 
   ServerSocket server_{nullptr};
   ClientSocket client_{nullptr};
+  // Never busy: a turn here lets no event run. Texts that come after the end are taken all the
+  // same, so that their connection may go.
   MatchInbox inbox_{
       [this](QPointer<MatchConnection> from, const std::string& text) { Handle(from, text); },
-      [this] { return ended_; }, nullptr};
+      [] { return false; }, nullptr};
   // Runs while this copy waits for the peer's INIT or move, when --timeout gives a limit.
   QTimer silence_;
 
