@@ -57,7 +57,8 @@ class RestlessPerson {
     } else if (roll < 67) {
       form_.SpeedButton1->click();
     } else if (roll < 77) {
-      QTest::keyClick(form_.Edit1, static_cast<char>('a' + Pick(0, 25)));
+      // The space makes the address one that no resolver is asked about.
+      QTest::keyClicks(form_.Edit1, QString(" ") + QChar('a' + Pick(0, 25)));
     } else if (roll < 82) {
       form_.SpinEdit1->setValue(Pick(0, 9) < 7 ? Pick(4, 8) : Pick(9, 20));
     } else if (roll < 87) {
