@@ -376,6 +376,21 @@ TEST_F(ScriptedClient, APeerSilentPastTheTimeoutEndsTheMatch) {
   EXPECT_EQ(Lines(server->Out()).size(), 2u) << server->Out();
 }
 
+// Before the game a silent client holds nothing up: it is turned away at the timeout.
+TEST_F(ScriptedClient, ASilentClientBeforeTheGameIsTurnedAwayAtTheTimeout) {
+  server.reset();
+  Start({"--timeout", "1"});
+  auto silent = Connect();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }, 5000));
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "2"}));
+  ASSERT_TRUE(client.Ended());
+  ASSERT_TRUE(server->Ended());
+  EXPECT_EQ(server->Status(), tools::kMatchOver) << server->Err();
+  EXPECT_EQ(client.Status(), tools::kMatchOver) << client.Err();
+  EXPECT_EQ(server->Out(), client.Out());
+}
+
 // A scripted server that accepts a headless client.
 class ScriptedServer : public testing::Test {
  protected:

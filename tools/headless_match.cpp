@@ -89,7 +89,8 @@ bool HeadlessMatch::Connect() {
 }
 
 // Every client gets its INIT until a game has begun; later ones are turned away, since this
-// copy plays one match.
+// copy plays one match. With a timeout, a client that makes no first move within it is turned
+// away too, as one that left before the game began, and the server waits for the next.
 void HeadlessMatch::Welcome(MatchConnection* connection) {
   if (begun_) {
     connection->Close();
@@ -100,6 +101,13 @@ void HeadlessMatch::Welcome(MatchConnection* connection) {
   QObject::connect(
       connection, &MatchConnection::Failed, &context_,
       [this, connection](const QString& reason) { ConnectionFailed(connection, reason); });
+  if (options_.timeout > 0) {
+    QTimer::singleShot(std::chrono::seconds(options_.timeout), connection, [this, connection] {
+      if (!begun_) {
+        connection->Close();
+      }
+    });
+  }
 }
 
 void HeadlessMatch::Watch(MatchConnection* connection) {
@@ -169,7 +177,7 @@ void HeadlessMatch::ConnectionFailed(MatchConnection* connection, const QString&
   Fail(kConnectionFailure, "connection to " + where + " failed: " + reason.toStdString());
 }
 
-// The peer is to send its INIT or its move; a server waits for its first client without limit.
+// The peer is to send its INIT or its move.
 void HeadlessMatch::AwaitPeer() {
   if (options_.timeout > 0) {
     silence_.start(std::chrono::seconds(options_.timeout));
