@@ -383,33 +383,45 @@ TEST_F(ServerWindow, FiftyBadNumbersGiveOneBoxAndAGoodMoveIsStillAnswered) {
 }
 
 // Twenty connections flood the server with bad numbers while a box, as a person would, stays
-// open a while with events running; a move on another connection is answered all the same.
+// open a while with events running; a move on a connection that came after them is answered
+// while the flood goes on.
 TEST_F(ServerWindow, AFloodOnTwentyConnectionsDoesNotHoldBackAnotherPeersMove) {
-  form->SetMessageBox([this](const QString& text) {
-    messages << text;
-    QTest::qWait(50);
-  });
   std::vector<std::unique_ptr<QTcpSocket>> flooders;
   for (int i = 0; i < 20; ++i) {
     flooders.push_back(std::make_unique<QTcpSocket>());
     flooders.back()->connectToHost(QHostAddress::LocalHost, port);
   }
   ASSERT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().size() == 21; }));
+  QTcpSocket late;
+  QByteArray lateBytes;
+  late.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(WaitFor([&] { return Received(late, lateBytes).size() >= 12; }));
+  lateBytes.clear();
+  // Long enough for twenty boxes and a turn many times over; it ends so that a server that
+  // falls behind fails the test instead of hanging it.
+  int ticks = 0;
   QTimer flood;
   flood.setInterval(5);
   QObject::connect(&flood, &QTimer::timeout, [&] {
+    if (++ticks == 1000)
+      flood.stop();
     for (const auto& flooder : flooders) {
       flooder->write("AIGOB   1   x3AIGOW   x    2");
       flooder->readAll();
     }
   });
+  form->SetMessageBox([&](const QString& text) {
+    messages << text;
+    if (flood.isActive())
+      QTest::qWait(50);
+  });
   flood.start();
   QTest::qWait(100);
-  peer.write(MoveMessage('B', 1, 3));
-  EXPECT_TRUE(WaitFor([&] { return Received(peer, bytes).size() >= 14; }, 10000ms))
-      << messages.size() << " boxes";
+  late.write(MoveMessage('B', 1, 3));
+  ASSERT_TRUE(WaitFor([&] { return Received(late, lateBytes).size() >= 14; }, 30000ms));
+  EXPECT_TRUE(flood.isActive()) << "answered only after the flood ended";
   flood.stop();
-  EXPECT_TRUE(bytes.startsWith("AIGOW"));
+  EXPECT_TRUE(lateBytes.startsWith("AIGOW"));
   EXPECT_LE(messages.size(), 20);
 }
 
