@@ -23,8 +23,8 @@ const std::vector<OptionInfo>& Options() {
        "the match's TCP port, " + RangeText(0, kMaxPort, net::kMatchPort) +
            "; 0: the system chooses"},
       {"--timeout", "S",
-       "seconds the peer may take for its INIT or a move, 1 to " + std::to_string(kMaxTimeout) +
-           " (default: no limit)"},
+       "seconds allowed for the peer's INIT or move, 1 to " + std::to_string(kMaxTimeout) +
+           " (default no limit)"},
       {"--size", "N",
        "the server's board size, " +
            RangeText(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize)},
