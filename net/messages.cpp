@@ -75,6 +75,10 @@ bool IsMoveMessage(std::string_view message) {
   return MessageField(message, kKeywordField) == kMoveKeyword;
 }
 
+bool IsDoneMessage(std::string_view message) {
+  return MessageField(message, kKeywordField) == kDoneKeyword;
+}
+
 bool InitSideIsBlack(std::string_view initMessage) {
   return MessageField(initMessage, kInitSideTextField) == kBig5Black;
 }

@@ -1,5 +1,7 @@
 // The two match messages: INIT (server to client: board size and the server's side text) and
 // AIGO (either way: the move just played). Fixed layouts, no terminator, no length prefix.
+// reversi-match adds DONE, its word that it chose no move, which a window ignores as it ignores
+// every text that is neither of the two.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,7 @@ inline constexpr int kMatchPort = 1000;
 
 inline constexpr std::string_view kInitKeyword = "INIT";
 inline constexpr std::string_view kMoveKeyword = "AIGO";
+inline constexpr std::string_view kDoneKeyword = "DONE";
 
 // The side texts "黑" (black) and "白" (white) as they travel in INIT.
 inline constexpr std::string_view kBig5Black = "\xB6\xC2";
@@ -22,6 +25,7 @@ inline constexpr std::string_view kBig5White = "\xA5\xD5";
 // Lengths when every number fits its four characters and the side text is two bytes.
 inline constexpr std::size_t kInitMessageLength = 12;
 inline constexpr std::size_t kMoveMessageLength = 14;
+inline constexpr std::size_t kDoneMessageLength = kDoneKeyword.size();
 
 // Where a receiver looks, 1-based as MessageField counts.
 struct FieldPlace {
@@ -55,6 +59,7 @@ std::optional<int> FieldToInteger(std::string_view field);
 // A text counts as a message of a kind when it begins with its keyword, whatever follows.
 bool IsInitMessage(std::string_view message);
 bool IsMoveMessage(std::string_view message);
+bool IsDoneMessage(std::string_view message);
 
 // Whether the side text of an INIT message is exactly "黑" or exactly "白" in Big5.
 bool InitSideIsBlack(std::string_view initMessage);

@@ -17,15 +17,11 @@ std::optional<char> NamedSide(std::string_view letterField) {
 
 bool OnBoard(int coordinate, int boardSize) { return coordinate >= 0 && coordinate < boardSize; }
 
-bool HasLegalMove(const rules::GameState& game, char side) {
-  for (int x = 0; x < game.boardSize; ++x) {
-    for (int y = 0; y < game.boardSize; ++y) {
-      if (rules::CanPlace(game, side, x, y)) {
-        return true;
-      }
-    }
+void ReportBadNumber(MatchCopy& copy, std::string_view field, PeerNotes& notes) {
+  if (!notes.badNumberReported) {
+    notes.badNumberReported = true;
+    copy.ReportBadNumber(field);
   }
-  return false;
 }
 
 // The protocol has no pass: a peer without a legal move will send nothing.
@@ -40,7 +36,7 @@ MatchEnd EndAfterOwnMove(const rules::GameState& game, char side) {
 // letter is taken before the turn, which hands the side on.
 StepResult Answer(MatchCopy& copy, const Reply& reply) {
   const char letter = copy.SideToMove();
-  const std::optional<MatchCopy::Cell> move = copy.ComputerMove();
+  const std::optional<MatchCopy::Cell> move = ComputerTurn(copy);
   if (!move) {
     const bool full = rules::GameResult(copy.Game()) != rules::kGameGoesOn;
     return {true, full ? MatchEnd::kBoardFull : MatchEnd::kNoMove};
@@ -51,11 +47,11 @@ StepResult Answer(MatchCopy& copy, const Reply& reply) {
 
 // The server tells the client its board size and its side; the client takes the other side
 // and makes the first move.
-StepResult TakeInit(MatchCopy& copy, std::string_view text, const Reply& reply) {
+StepResult TakeInit(MatchCopy& copy, std::string_view text, PeerNotes& notes, const Reply& reply) {
   const std::string_view sizeField = MessageField(text, kInitSizeField);
   const std::optional<int> size = FieldToInteger(sizeField);
   if (!size) {
-    copy.ReportBadNumber(sizeField);
+    ReportBadNumber(copy, sizeField, notes);
     return {};
   }
   // As the window's size field does, a size out of range becomes the nearest one in range.
@@ -70,13 +66,17 @@ StepResult TakeInit(MatchCopy& copy, std::string_view text, const Reply& reply) 
 }
 
 // The peer's move goes on the board as it is, legal or not, and this copy answers it.
-StepResult TakeMove(MatchCopy& copy, std::string_view text, const Reply& reply) {
+StepResult TakeMove(MatchCopy& copy, std::string_view text, PeerNotes& notes, const Reply& reply) {
   const MoveDecision move = DecideMove(text, copy.Game().boardSize);
+  const bool badNumber = move.outcome == MoveDecision::Outcome::kBadNumber;
+  if (badNumber && notes.badNumberReported) {
+    return {};
+  }
   if (move.namedSide) {
     copy.SetSide(*move.namedSide);
   }
-  if (move.outcome == MoveDecision::Outcome::kBadNumber) {
-    copy.ReportBadNumber(move.badField);
+  if (badNumber) {
+    ReportBadNumber(copy, move.badField, notes);
     return {};
   }
   if (move.outcome == MoveDecision::Outcome::kDrop) {
@@ -117,21 +117,52 @@ MoveDecision DecideMove(std::string_view text, int boardSize) {
   return decision;
 }
 
-StepResult ClientRead(MatchCopy& copy, std::string_view text, const Reply& reply) {
-  if (IsInitMessage(text)) {
-    return TakeInit(copy, text, reply);
+std::optional<MatchCopy::Cell> ComputerTurn(MatchCopy& copy) {
+  rules::GameState& game = copy.Game();
+  const char side = copy.SideToMove();
+  if (rules::GameResult(game) != rules::kGameGoesOn) {
+    copy.TurnEnded(MatchCopy::TurnEnd::kBoardWasFull);
+    return std::nullopt;
   }
+  const std::optional<MatchCopy::Cell> chosen = copy.FindMove(side);
+  if (chosen) {
+    const rules::Board before = game.board;
+    rules::PlaceDisc(game, side, chosen->x, chosen->y);
+    copy.OwnMovePlaced(side, *chosen, before);
+  }
+  copy.SetSide(rules::Opponent(copy.SideToMove()));
+  copy.TurnEnded(chosen ? MatchCopy::TurnEnd::kMovePlayed : MatchCopy::TurnEnd::kNoMoveChosen);
+  return chosen;
+}
+
+StepResult ClientRead(MatchCopy& copy, std::string_view text, PeerNotes& notes,
+                      const Reply& reply) {
+  if (IsInitMessage(text)) {
+    return TakeInit(copy, text, notes, reply);
+  }
+  return ServerRead(copy, text, notes, reply);
+}
+
+StepResult ServerRead(MatchCopy& copy, std::string_view text, PeerNotes& notes,
+                      const Reply& reply) {
   if (IsMoveMessage(text)) {
-    return TakeMove(copy, text, reply);
+    return TakeMove(copy, text, notes, reply);
+  }
+  if (IsDoneMessage(text)) {
+    return {false, MatchEnd::kPeerChoseNoMove};
   }
   return {};
 }
 
-StepResult ServerRead(MatchCopy& copy, std::string_view text, const Reply& reply) {
-  if (IsMoveMessage(text)) {
-    return TakeMove(copy, text, reply);
+bool HasLegalMove(const rules::GameState& game, char side) {
+  for (int x = 0; x < game.boardSize; ++x) {
+    for (int y = 0; y < game.boardSize; ++y) {
+      if (rules::CanPlace(game, side, x, y)) {
+        return true;
+      }
+    }
   }
-  return {};
+  return false;
 }
 
 }  // namespace net

@@ -15,13 +15,17 @@ std::size_t WholeLength(std::string_view text) {
   if (IsInitMessage(text)) {
     return kInitMessageLength;
   }
+  if (IsDoneMessage(text)) {
+    return kDoneMessageLength;
+  }
   return 0;
 }
 
 // True when text, shorter than a keyword, is how a keyword begins.
 bool BeginsKeyword(std::string_view text) {
   return text.size() < kMoveKeyword.size() &&
-         (kMoveKeyword.starts_with(text) || kInitKeyword.starts_with(text));
+         (kMoveKeyword.starts_with(text) || kInitKeyword.starts_with(text) ||
+          kDoneKeyword.starts_with(text));
 }
 
 }  // namespace

@@ -33,9 +33,10 @@ QString SocketFailureText(QAbstractSocket::SocketError error, const QString& sys
   }
 }
 
-MatchConnection::MatchConnection(QTcpSocket* socket, QObject* parent)
-    : QObject(parent), socket_(socket) {
+MatchConnection::MatchConnection(QTcpSocket* socket, Origin origin, QObject* parent)
+    : QObject(parent), socket_(socket), origin_(origin) {
   socket_->setParent(this);
+  connect(socket_, &QTcpSocket::connected, this, &MatchConnection::Established);
   partialTimer_.setSingleShot(true);
   connect(&partialTimer_, &QTimer::timeout, this, &MatchConnection::MessagesWaiting);
   connect(socket_, &QTcpSocket::readyRead, this, &MatchConnection::ReadAvailable);
@@ -90,7 +91,9 @@ void MatchConnection::Finish() {
 }
 
 void MatchConnection::DeleteWhenDone() {
-  if (closed_ && receiver_.PendingBytes() == 0) {
+  if (closed_ && !ended_ && receiver_.PendingBytes() == 0) {
+    ended_ = true;
+    emit Ended();
     deleteLater();
   }
 }
@@ -142,6 +145,8 @@ bool ServerSocket::Open(quint16 port, QString& error) {
   acceptable_->setEnabled(true);
   return true;
 }
+
+quint16 ServerSocket::Port() const { return server_ ? server_->serverPort() : 0; }
 
 void ServerSocket::Close() {
   delete acceptable_;
@@ -197,7 +202,7 @@ void ServerSocket::AcceptPending() {
 
 void ServerSocket::Accepted(QTcpSocket* socket) {
   acceptFailing_ = false;
-  auto* connection = new MatchConnection(socket, this);
+  auto* connection = new MatchConnection(socket, MatchConnection::Origin::kAcceptedByServer, this);
   std::erase_if(connections_, [](const QPointer<MatchConnection>& c) { return !c; });
   connections_.push_back(connection);
   connect(connection, &MatchConnection::Failed, this, &ServerSocket::Failed);
@@ -217,20 +222,26 @@ void ServerSocket::AcceptFailed(int error) {
 
 bool ClientSocket::Open(const QString& host, quint16 port, QString& error) {
   if (connection_ && connection_->Active()) {
-    if (host != host_) {
+    if (host == host_) {
+      return true;
+    }
+    if (connection_->Connected()) {
       error = QString::fromUtf8("已經連上 %1，無法改連 %2").arg(host_, host);
       return false;
     }
-    return true;
   }
   if (connection_) {
+    // An attempt given up says nothing more.
+    connection_->blockSignals(true);
+    connection_->Close();
     connection_->deleteLater();
   }
   host_ = host;
   auto* socket = new QTcpSocket();
-  connection_ = new MatchConnection(socket, this);
+  connection_ = new MatchConnection(socket, MatchConnection::Origin::kOpenedByClient, this);
   MatchConnection* connection = connection_;
-  connect(socket, &QTcpSocket::connected, this, [this, connection] { emit Connected(connection); });
+  connect(connection, &MatchConnection::Established, this,
+          [this, connection] { emit Connected(connection); });
   connect(connection, &MatchConnection::Failed, this, &ClientSocket::Failed);
   socket->connectToHost(host, port);
   return true;

@@ -14,13 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "net/move_steps.h"
 #include "net/receiver.h"
 
 class MatchConnection : public QObject {
   Q_OBJECT
 
  public:
-  MatchConnection(QTcpSocket* socket, QObject* parent);
+  enum class Origin { kAcceptedByServer, kOpenedByClient };
+
+  // origin says which end of the match it is: a server's accepted connection or a client's.
+  MatchConnection(QTcpSocket* socket, Origin origin, QObject* parent);
+
+  bool AcceptedByServer() const { return origin_ == Origin::kAcceptedByServer; }
 
   bool Connected() const;
   // Connected, or still connecting.
@@ -34,11 +40,21 @@ class MatchConnection : public QObject {
   // The oldest message not yet handed out, if one is whole or has waited long enough.
   std::optional<std::string> NextMessage();
 
+  // Closed, with every message it held handed out.
+  bool HasEnded() const { return ended_; }
+
+  // What the road of a match keeps about this connection.
+  net::PeerNotes& Notes() { return notes_; }
+
  signals:
+  // A client's connection is established.
+  void Established();
   // Bytes arrived, or a partial message's wait ended: there may be a message to take.
   void MessagesWaiting();
   // The connection failed for reason; a peer that closes it is no failure.
   void Failed(const QString& reason);
+  // The connection is closed and every message it held has been handed out; it goes next.
+  void Ended();
 
  private:
   void ReadAvailable();
@@ -47,11 +63,14 @@ class MatchConnection : public QObject {
   void DeleteWhenDone();
 
   QTcpSocket* socket_;
+  const Origin origin_;
   net::MessageReceiver receiver_;
+  net::PeerNotes notes_;
   QTimer partialTimer_;
   // Closed by either end or failed. What arrived before is still handed out, then the
   // connection deletes itself.
   bool closed_ = false;
+  bool ended_ = false;
 };
 
 class ServerSocket : public QObject {
@@ -62,8 +81,11 @@ class ServerSocket : public QObject {
   // The notifier goes before the descriptor it watches.
   ~ServerSocket() override { delete acceptable_; }
 
-  // Listens on every local address; false with the reason in error when it cannot.
+  // Listens on every local address, on a port of the system's choice when port is 0; false
+  // with the reason in error when it cannot.
   bool Open(quint16 port, QString& error);
+  // The port it listens on; 0 while closed.
+  quint16 Port() const;
   // Closes the listener and every accepted connection.
   void Close();
 
@@ -98,8 +120,9 @@ class ClientSocket : public QObject {
  public:
   explicit ClientSocket(QObject* parent) : QObject(parent) {}
 
-  // Resolves host if needed and connects to port. While a connection stands or is being made,
-  // the same host does nothing and another one is refused with a reason in error.
+  // Resolves host if needed and connects to port. The same host as the connection that stands
+  // or is being made does nothing. Another host gives up an attempt still under way and is
+  // refused, with a reason in error, while a connection stands.
   bool Open(const QString& host, quint16 port, QString& error);
 
   MatchConnection* Connection() const { return connection_; }

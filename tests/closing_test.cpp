@@ -1,5 +1,4 @@
 #include <QMessageBox>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <chrono>
@@ -72,16 +71,14 @@ TEST(Closing, DuringTheBlinkEndsTheTurn) {
 }
 
 TEST(Closing, DuringAMatchTurnSendsNoReply) {
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 port = probe.serverPort();
-  probe.close();
   TForm1 form;
   form.SetMessageBox([](const QString&) {});
-  form.SetMatchPort(port);
+  form.SetMatchPort(0);
   form.CheckBox3->setChecked(true);
   form.show();
   form.BitBtn4->click();
+  const quint16 port = form.ServerSocket1->Port();
+  ASSERT_NE(port, 0);
   QTcpSocket peer;
   peer.connectToHost(QHostAddress::LocalHost, port);
   QByteArray bytes;

@@ -1,6 +1,5 @@
 // A peer that does everything a match peer should not, against a listening server window.
 // Afterwards the server still plays a normal match to the end.
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <chrono>
@@ -8,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/match_fixture.h"
 #include "tests/window_fixture.h"
 
 namespace {
@@ -33,12 +33,8 @@ QByteArray MoveMessage(char side, int x, int y) {
 class HostilePeer : public testing::Test {
  protected:
   void SetUp() override {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    port = probe.serverPort();
-    probe.close();
-    server = NewWindow();
-    server->BitBtn4->click();
+    server = NewWindow(0);
+    port = ListenAsServer(*server);
     ASSERT_EQ(server->windowTitle(), "電腦對戰(Server)準備好了");
   }
 
@@ -48,14 +44,8 @@ class HostilePeer : public testing::Test {
     PlayANormalMatch();
   }
 
-  std::unique_ptr<TForm1> NewWindow() {
-    auto form = std::make_unique<TForm1>();
-    form->SetMessageBox([this](const QString& text) { messages << text; });
-    form->SetBlinkStep(0ms);
-    form->SetMatchPort(port);
-    form->SpinEdit2->setValue(1);
-    form->show();
-    return form;
+  std::unique_ptr<TForm1> NewWindow(quint16 matchPort) {
+    return MatchWindow(matchPort, 1, messages);
   }
 
   // A connected peer that has read its INIT.
@@ -72,8 +62,7 @@ class HostilePeer : public testing::Test {
     server->CheckBox1->setChecked(false);
     // Depths with which this pair plays on to a full board without a pass.
     server->SpinEdit2->setValue(2);
-    server->BitBtn4->click();
-    auto client = NewWindow();
+    auto client = NewWindow(ListenAsServer(*server));
     client->BitBtn5->click();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -1,25 +1,24 @@
-// What the match tests share: a port no other test holds, and a game window ready to play a
-// match on it.
+// What the match tests share: game windows ready to play a match, and ports that no other test
+// can take from under them. Every listener listens on a port of the system's choice and tells
+// which one it got; nothing closes a port to hand it on.
 #pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <QTcpServer>
 #include <chrono>
 #include <memory>
 
 #include "ui/Unit1.h"
 
-// A port that was free a moment ago: the system's choice for a listener that is closed again.
-inline quint16 FreePort() {
-  QTcpServer probe;
-  EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  return probe.serverPort();
-}
-
 // A window shown offscreen that searches to depth, blinks without waiting and records its
-// message boxes in messages.
+// message boxes in messages. Its server listens on a port of the system's choice unless told
+// another port; ListenAsServer tells which.
 inline std::unique_ptr<TForm1> MatchWindow(quint16 port, int depth, QStringList& messages) {
   auto form = std::make_unique<TForm1>();
   form->SetMessageBox([&messages](const QString& text) { messages << text; });
@@ -29,3 +28,67 @@ inline std::unique_ptr<TForm1> MatchWindow(quint16 port, int depth, QStringList&
   form->show();
   return form;
 }
+
+// Presses the server button; the port it listens on.
+inline quint16 ListenAsServer(TForm1& form) {
+  form.BitBtn4->click();
+  const quint16 port = form.ServerSocket1->Port();
+  EXPECT_NE(port, 0) << "the server button did not listen";
+  return port;
+}
+
+// A TCP socket of the test's own on a loopback address, held until it goes.
+class HeldSocket {
+ public:
+  // Bound to address and port (0: the system's choice); listening with a queue of backlog
+  // when asked to.
+  HeldSocket(const char* address, quint16 port, int backlog = -1)
+      : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &where.sin_addr);
+    bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
+             (backlog < 0 || ::listen(fd_, backlog) == 0);
+    socklen_t length = sizeof where;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&where), &length);
+    port_ = ntohs(where.sin_port);
+  }
+  ~HeldSocket() { ::close(fd_); }
+  HeldSocket(const HeldSocket&) = delete;
+  HeldSocket& operator=(const HeldSocket&) = delete;
+
+  bool Bound() const { return bound_; }
+  quint16 Port() const { return port_; }
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+  quint16 port_ = 0;
+};
+
+// A port bound but not listening: no other test can take it while it is held, and a
+// connection to it is refused at once.
+class RefusingPort : public HeldSocket {
+ public:
+  RefusingPort() : HeldSocket("127.0.0.1", 0) { EXPECT_TRUE(Bound()); }
+};
+
+// A listener that never accepts, with its one place in the queue taken: a connection to it
+// stays pending, as one to a host that does not answer does.
+class StalledListener : public HeldSocket {
+ public:
+  StalledListener(const char* address, quint16 port) : HeldSocket(address, port, 0) {
+    EXPECT_TRUE(Bound());
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(Port());
+    ::inet_pton(AF_INET, address, &where.sin_addr);
+    EXPECT_EQ(::connect(filler_.Descriptor(), reinterpret_cast<sockaddr*>(&where), sizeof where),
+              0);
+  }
+
+ private:
+  HeldSocket filler_{"127.0.0.1", 0};
+};

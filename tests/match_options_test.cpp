@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/match_options.h"
+#include "tools/match_status.h"
 
 namespace tools {
 namespace {
@@ -21,6 +22,16 @@ TEST(MatchOptions, DefaultsAreTheWindowsOnesOnPort1000) {
   EXPECT_EQ(options.size, 6);
   EXPECT_EQ(options.depth, 6);
   EXPECT_EQ(options.search, engine::SearchKind::kCutOff);
+  EXPECT_EQ(options.timeout, 0);
+}
+
+TEST(MatchOptions, AServerOnAPortOfTheSystemsChoiceWithATimeout) {
+  MatchOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseMatchOptions(Args{"--serve", "--port", "0", "--timeout", "30"}, options, error))
+      << error;
+  EXPECT_EQ(options.port, 0);
+  EXPECT_EQ(options.timeout, 30);
 }
 
 TEST(MatchOptions, AClientWithEveryOption) {
@@ -51,9 +62,14 @@ TEST(MatchHelp, ListsEveryOptionWithWhatItTakes) {
   const std::string help = MatchHelpText();
   EXPECT_TRUE(help.starts_with("Usage: reversi-match --serve [OPTION...]\n")) << help;
   for (const std::string_view option :
-       {"--serve", "--connect HOST", "--port P", "--size N", "--search alphabeta|minimax",
-        "--depth D", "--help", "--version"}) {
+       {"--serve", "--connect HOST", "--port P", "--timeout S", "--size N",
+        "--search alphabeta|minimax", "--depth D", "--help", "--version"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
+  }
+  for (const MatchStatusInfo& info : kMatchStatuses) {
+    EXPECT_NE(help.find("\n  " + std::to_string(info.status) + "  " + std::string(info.meaning)),
+              std::string::npos)
+        << info.status;
   }
 }
 
@@ -98,10 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                             "--depth must be a whole number from 0 to 20, got '-1'"},
                     BadCase{{"--connect", "localhost", "--depth", "21"},
                             "--depth must be a whole number from 0 to 20, got '21'"},
-                    BadCase{{"--serve", "--port", "0"},
-                            "--port must be a whole number from 1 to 65535, got '0'"},
+                    BadCase{{"--connect", "127.0.0.1", "--port", "0"},
+                            "--port 0 is for --serve: a client connects to the server's port"},
+                    BadCase{{"--serve", "--port", "-1"},
+                            "--port must be a whole number from 0 to 65535, got '-1'"},
                     BadCase{{"--serve", "--port", "65536"},
-                            "--port must be a whole number from 1 to 65535, got '65536'"},
+                            "--port must be a whole number from 0 to 65535, got '65536'"},
+                    BadCase{{"--serve", "--timeout", "0"},
+                            "--timeout must be a whole number from 1 to 604800, got '0'"},
                     BadCase{{"--serve", "--search", "best"},
                             "--search must be alphabeta or minimax, got 'best'"}));
 

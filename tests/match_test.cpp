@@ -50,9 +50,8 @@ bool FollowsByOneMove(const rules::GameState& before, const rules::GameState& af
 class ServerWindow : public testing::Test {
  protected:
   void SetUp() override {
-    port = FreePort();
-    form = MatchWindow(port, 1, messages);
-    form->BitBtn4->click();
+    form = MatchWindow(0, 1, messages);
+    port = ListenAsServer(*form);
     ASSERT_EQ(form->windowTitle(), "電腦對戰(Server)準備好了");
     peer.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(WaitFor([&] { return Received(peer, bytes).size() >= 12; }));
@@ -83,10 +82,9 @@ TEST(Match, PlaysOnPort1000UnlessTold) {
 
 TEST(MatchServer, SendsInitWithItsSizeAndWhiteToEveryClient) {
   QStringList messages;
-  const quint16 port = FreePort();
-  auto server = MatchWindow(port, 1, messages);
+  auto server = MatchWindow(0, 1, messages);
   server->SpinEdit1->setValue(8);
-  server->BitBtn4->click();
+  const quint16 port = ListenAsServer(*server);
   EXPECT_EQ(server->Game().boardSize, 8);
   EXPECT_EQ(server->ComboBox1->currentText(), "白");
   for (int i = 0; i < 2; ++i) {
@@ -102,13 +100,15 @@ TEST(MatchServer, SendsInitWithItsSizeAndWhiteToEveryClient) {
 
 TEST_F(ServerWindow, PressingTheButtonAgainClosesEveryConnectionAndListensAnew) {
   Exchange(MoveMessage('B', 1, 3));
-  form->BitBtn4->click();
+  const quint16 anew = ListenAsServer(*form);
   EXPECT_TRUE(WaitFor([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
   EXPECT_EQ(form->ComboBox1->currentText(), "白");
+  // The window closed the connection itself: its peer did not leave.
+  EXPECT_EQ(form->windowTitle(), "電腦對戰(Server)準備好了");
   QTcpSocket next;
   QByteArray init;
-  next.connectToHost(QHostAddress::LocalHost, port);
+  next.connectToHost(QHostAddress::LocalHost, anew);
   EXPECT_TRUE(WaitFor([&] { return Received(next, init).size() >= 12; }));
 }
 
@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DroppedCase{"InitAtTheServer", "INIT    6 \xB6\xC2"},
                     DroppedCase{"LowerCaseKeyword", "aigoB   1    3"},
                     DroppedCase{"Garbage", "hello, server"},
+                    // reversi-match's word that its turn found no move.
+                    DroppedCase{"Done", "DONE"},
                     // The letter would go on the board as a code no rule knows.
                     DroppedCase{"LetterNamingNoSide", MoveMessage('X', 1, 3)}),
     [](const testing::TestParamInfo<DroppedCase>& info) { return info.param.name; });
@@ -304,6 +306,125 @@ TEST_F(ServerWindow, AMoveHeldBackDuringATurnIsPlayedAfterItsPeerLeft) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+struct LeavingCase {
+  const char* name;
+  // Whether the peer's move is played before it goes.
+  bool moves;
+  bool reset;
+  const char* caption;
+};
+
+class PeerLeaving : public ServerWindow, public testing::WithParamInterface<LeavingCase> {};
+
+// Only the connection whose moves the game played is the opponent; the board stays.
+TEST_P(PeerLeaving, ShowsTheOpponentGoneOnceItsMovesWerePlayed) {
+  const LeavingCase& c = GetParam();
+  if (c.moves) {
+    ASSERT_EQ(Exchange(MoveMessage('B', 1, 3)).size(), 14);
+  }
+  const std::string before = Position();
+  if (c.reset) {
+    peer.abort();
+  } else {
+    peer.disconnectFromHost();
+  }
+  EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == QString::fromUtf8(c.caption); }))
+      << form->windowTitle().toStdString();
+  QTest::qWait(50);
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
+  EXPECT_EQ(Position(), before);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PeerLeaving,
+    testing::Values(LeavingCase{"ClosesAfterItsMove", true, false, "對方已離線"},
+                    LeavingCase{"ResetsAfterItsMove", true, true, "對方已離線"},
+                    LeavingCase{"LeavesBeforeAnyMove", false, false, "Client連上"}),
+    [](const testing::TestParamInfo<LeavingCase>& info) { return info.param.name; });
+
+TEST_F(ServerWindow, AResultInTheCaptionStaysWhenThePeerLeaves) {
+  std::string error;
+  ASSERT_TRUE(
+      rules::ParseBoardRows("BBBBBB/BBBBBB/BBBWWW/WWWBWB/WWWWWW/WWWWW.", 6, form->Game(), error));
+  Exchange(MoveMessage('B', 5, 5));
+  ASSERT_EQ(form->windowTitle(), "黑勝4");
+  peer.disconnectFromHost();
+  EXPECT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().empty(); }));
+  QTest::qWait(50);
+  EXPECT_EQ(form->windowTitle(), "黑勝4");
+}
+
+// Only the connection whose move was played last is the opponent.
+TEST_F(ServerWindow, AnotherConnectionLeavingIsNoOpponentGone) {
+  QTcpSocket second;
+  QByteArray secondBytes;
+  second.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 12; }));
+  ASSERT_EQ(Exchange(MoveMessage('B', 1, 3)).size(), 14);
+  const QString caption = form->windowTitle();
+  second.disconnectFromHost();
+  EXPECT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().size() == 1; }));
+  QTest::qWait(50);
+  EXPECT_EQ(form->windowTitle(), caption);
+}
+
+TEST_F(ServerWindow, FiftyBadNumbersGiveOneBoxAndAGoodMoveIsStillAnswered) {
+  QByteArray bad;
+  for (int i = 0; i < 50; ++i) {
+    bad += "AIGOB   1   x3";
+  }
+  peer.write(bad);
+  EXPECT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+  QTest::qWait(200);
+  EXPECT_EQ(messages, QStringList{"「  x3」不是有效的整數值"});
+  EXPECT_EQ(Exchange(MoveMessage('B', 1, 3)).size(), 14);
+  EXPECT_EQ(messages.size(), 1);
+}
+
+// Twenty connections flood the server with bad numbers while a box, as a person would, stays
+// open a while with events running; a move on a connection that came after them is answered
+// while the flood goes on.
+TEST_F(ServerWindow, AFloodOnTwentyConnectionsDoesNotHoldBackAnotherPeersMove) {
+  std::vector<std::unique_ptr<QTcpSocket>> flooders;
+  for (int i = 0; i < 20; ++i) {
+    flooders.push_back(std::make_unique<QTcpSocket>());
+    flooders.back()->connectToHost(QHostAddress::LocalHost, port);
+  }
+  ASSERT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().size() == 21; }));
+  QTcpSocket late;
+  QByteArray lateBytes;
+  late.connectToHost(QHostAddress::LocalHost, port);
+  ASSERT_TRUE(WaitFor([&] { return Received(late, lateBytes).size() >= 12; }));
+  lateBytes.clear();
+  // Long enough for twenty boxes and a turn many times over; it ends so that a server that
+  // falls behind fails the test instead of hanging it.
+  int ticks = 0;
+  QTimer flood;
+  flood.setInterval(5);
+  QObject::connect(&flood, &QTimer::timeout, [&] {
+    if (++ticks == 1000)
+      flood.stop();
+    for (const auto& flooder : flooders) {
+      flooder->write("AIGOB   1   x3AIGOW   x    2");
+      flooder->readAll();
+    }
+  });
+  form->SetMessageBox([&](const QString& text) {
+    messages << text;
+    if (flood.isActive())
+      QTest::qWait(50);
+  });
+  flood.start();
+  QTest::qWait(100);
+  late.write(MoveMessage('B', 1, 3));
+  ASSERT_TRUE(WaitFor([&] { return Received(late, lateBytes).size() >= 14; }, 30000ms));
+  EXPECT_TRUE(flood.isActive()) << "answered only after the flood ended";
+  flood.stop();
+  EXPECT_TRUE(lateBytes.startsWith("AIGOW"));
+  EXPECT_LE(messages.size(), 20);
+}
+
 // A failure on a connection that stood: the system's reason, once.
 TEST_F(ServerWindow, AFailedConnectionShowsOneBox) {
   ASSERT_EQ(form->ServerSocket1->Connections().size(), 1u);
@@ -450,16 +571,49 @@ TEST_F(ClientWindow, ABadInitSizeChangesNothing) {
 TEST_F(ClientWindow, PressingTheButtonAgainForTheSameHostDoesNothing) {
   form->BitBtn5->click();
   EXPECT_TRUE(messages.isEmpty());
-  form->Edit1->setText("localhost");
+  form->Edit1->setText("127.0.0.2");
   form->BitBtn5->click();
-  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages, QStringList{"已經連上 127.0.0.1，無法改連 127.0.0.2"});
   QTest::qWait(50);
   EXPECT_FALSE(server.hasPendingConnections());
 }
 
+// The server's INIT was played, so the game plays the server's moves until it goes.
+TEST_F(ClientWindow, AServerThatLeavesMidGameIsShownGone) {
+  ASSERT_EQ(Exchange("INIT    6 \xA5\xD5").size(), 14);
+  ASSERT_TRUE(WaitFor([&] { return !form->TurnUnderWay(); }));
+  const std::string before = rules::FormatBoardRows(form->Game());
+  peer->disconnectFromHost();
+  EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "對方已離線"; }));
+  EXPECT_EQ(rules::FormatBoardRows(form->Game()), before);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(MatchClient, AnotherAddressGivesUpAnAttemptStillPending) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress("127.0.0.1"), 0));
+  const StalledListener stalled("127.0.0.2", server.serverPort());
+  QStringList messages;
+  auto form = MatchWindow(server.serverPort(), 1, messages);
+  form->Edit1->setText("127.0.0.2");
+  form->BitBtn5->click();
+  QTest::qWait(100);
+  MatchConnection* const pending = form->ClientSocket1->Connection();
+  ASSERT_NE(pending, nullptr);
+  EXPECT_FALSE(pending->Connected());
+  form->BitBtn5->click();
+  EXPECT_EQ(form->ClientSocket1->Connection(), pending) << "the same address started anew";
+  form->Edit1->setText("127.0.0.1");
+  form->BitBtn5->click();
+  EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == "連上Server"; }));
+  EXPECT_TRUE(server.hasPendingConnections());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+}
+
 TEST(MatchClient, ARefusedConnectionShowsTheReason) {
   QStringList messages;
-  auto form = MatchWindow(FreePort(), 1, messages);
+  const RefusingPort refusing;
+  auto form = MatchWindow(refusing.Port(), 1, messages);
   form->BitBtn5->click();
   ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
   EXPECT_TRUE(messages.front().startsWith("連線被拒絕")) << messages.front().toStdString();
@@ -481,8 +635,8 @@ TEST(MatchServer, APortInUseShowsTheReasonAndChangesNothing) {
 
 TEST(Match, TwoWindowsPlayAWholeGame) {
   QStringList messages;
-  const quint16 port = FreePort();
-  auto server = MatchWindow(port, 2, messages);
+  auto server = MatchWindow(0, 2, messages);
+  const quint16 port = ListenAsServer(*server);
   auto client = MatchWindow(port, 1, messages);
   std::vector<rules::GameState> afterMove;
   for (TForm1* form : {server.get(), client.get()}) {
@@ -491,7 +645,6 @@ TEST(Match, TwoWindowsPlayAWholeGame) {
         afterMove.push_back(form->Game());
     });
   }
-  server->BitBtn4->click();
   client->BitBtn5->click();
   ASSERT_TRUE(WaitFor(
       [&] {

@@ -15,6 +15,7 @@
 #include "rules/game_texts.h"
 #include "tests/match_fixture.h"
 #include "tests/window_fixture.h"
+#include "tools/match_status.h"
 
 namespace {
 
@@ -50,6 +51,19 @@ class MatchProgram {
   std::string Out() { return out_ += process_.readAllStandardOutput().toStdString(); }
   std::string Err() { return err_ += process_.readAllStandardError().toStdString(); }
 
+  // The port that a server says, first thing, that it listens on; 0 when it says nothing.
+  quint16 ListeningPort() {
+    static const std::string kSays = "listening on port ";
+    const bool saidALine = QTest::qWaitFor(
+        [this] { return Err().find('\n') != std::string::npos || Ended(0ms); }, 10000);
+    const std::string said = Err();
+    if (!saidALine || !said.starts_with(kSays)) {
+      ADD_FAILURE() << "the server said '" << said << "'";
+      return 0;
+    }
+    return static_cast<quint16>(std::stoi(said.substr(kSays.size())));
+  }
+
  private:
   QProcess process_;
   std::string out_;
@@ -59,18 +73,8 @@ class MatchProgram {
 QStringList Args(std::initializer_list<QString> args) { return QStringList(args); }
 QString Port(quint16 port) { return QString::number(port); }
 
-// Waits until a server listens on port, with a probe that connects and leaves at once, as a
-// script waiting for the server would.
-bool Listening(quint16 port) {
-  return QTest::qWaitFor(
-      [port] {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        const bool up = probe.waitForConnected(200);
-        probe.abort();
-        return up;
-      },
-      10000);
+std::string ListeningLine(quint16 port) {
+  return "listening on port " + std::to_string(port) + "\n";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -150,17 +154,18 @@ class HeadlessAgainstHeadless : public testing::TestWithParam<PairCase> {};
 
 TEST_P(HeadlessAgainstHeadless, BothPrintTheSameMatchAndEndByThemselves) {
   const PairCase& c = GetParam();
-  const quint16 port = FreePort();
-  MatchProgram server(Args({"--serve", "--port", Port(port), "--size", QString::number(c.size)}) +
+  MatchProgram server(Args({"--serve", "--port", "0", "--size", QString::number(c.size)}) +
                       c.server);
-  ASSERT_TRUE(Listening(port));
+  const quint16 port = server.ListeningPort();
+  ASSERT_NE(port, 0);
   MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port)}) + c.client);
   ASSERT_TRUE(client.Ended());
   ASSERT_TRUE(server.Ended());
   EXPECT_EQ(client.Status(), 0) << client.Err();
   EXPECT_EQ(server.Status(), 0) << server.Err();
   EXPECT_EQ(client.Out(), server.Out());
-  EXPECT_EQ(client.Err() + server.Err(), "");
+  EXPECT_EQ(client.Err(), "");
+  EXPECT_EQ(server.Err(), ListeningLine(port));
   const PlayedMatch match = CheckMatch(client.Out(), c.size);
   EXPECT_EQ(match.ending, c.ending) << client.Out();
 }
@@ -198,10 +203,9 @@ class HeadlessAgainstAWindow : public testing::TestWithParam<WindowCase> {};
 TEST_P(HeadlessAgainstAWindow, AHeadlessClientPlaysAWindowServerToTheSamePosition) {
   const int size = GetParam().size;
   QStringList messages;
-  const quint16 port = FreePort();
-  auto server = MatchWindow(port, 2, messages);
+  auto server = MatchWindow(0, 2, messages);
   server->SpinEdit1->setValue(size);
-  server->BitBtn4->click();
+  const quint16 port = ListenAsServer(*server);
   MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "1"}));
   ASSERT_TRUE(client.Ended());
   EXPECT_EQ(client.Status(), 0) << client.Err();
@@ -222,10 +226,10 @@ TEST_P(HeadlessAgainstAWindow, AHeadlessClientPlaysAWindowServerToTheSamePositio
 TEST_P(HeadlessAgainstAWindow, AWindowClientPlaysAHeadlessServerToTheSamePosition) {
   const int size = GetParam().size;
   QStringList messages;
-  const quint16 port = FreePort();
   MatchProgram server(
-      Args({"--serve", "--port", Port(port), "--size", QString::number(size), "--depth", "1"}));
-  ASSERT_TRUE(Listening(port));
+      Args({"--serve", "--port", "0", "--size", QString::number(size), "--depth", "1"}));
+  const quint16 port = server.ListeningPort();
+  ASSERT_NE(port, 0);
   auto client = MatchWindow(port, 2, messages);
   client->BitBtn5->click();
   ASSERT_TRUE(server.Ended());
@@ -258,11 +262,13 @@ QByteArray MoveMessage(char side, int x, int y) {
 // A headless server on 8 × 8 and scripted clients of its.
 class ScriptedClient : public testing::Test {
  protected:
-  void SetUp() override {
-    port = FreePort();
+  void SetUp() override { Start({}); }
+
+  void Start(const QStringList& more) {
     server = std::make_unique<MatchProgram>(
-        Args({"--serve", "--port", Port(port), "--size", "8", "--depth", "1"}));
-    ASSERT_TRUE(Listening(port));
+        Args({"--serve", "--port", "0", "--size", "8", "--depth", "1"}) + more);
+    port = server->ListeningPort();
+    ASSERT_NE(port, 0);
   }
 
   // A client that has read its INIT, which init holds.
@@ -278,6 +284,17 @@ class ScriptedClient : public testing::Test {
     peer.write(bytes);
     peer.flush();
     QTest::qWait(50);
+  }
+
+  // Sends black's (2, 4) in three pieces; the server's answer.
+  QByteArray PlayAMoveInPieces(QTcpSocket& peer) {
+    Send(peer, "AIG");
+    Send(peer, "OB   2");
+    Send(peer, "    4");
+    QByteArray reply;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (reply += peer.readAll()).size() >= 14; }, 5000));
+    EXPECT_TRUE(reply.startsWith("AIGOW")) << reply.toStdString();
+    return reply;
   }
 
   quint16 port = 0;
@@ -312,24 +329,103 @@ TEST_F(ScriptedClient, AClientThatLeavesBeforeTheGameLeavesTheServerServingTheNe
   EXPECT_EQ(CheckMatch(client.Out(), 8).ending, Ending::kBoardFull);
 }
 
-TEST_F(ScriptedClient, AMoveInPiecesIsPlayedAndAPeerLeavingWhileToMoveEndsTheMatch) {
+// Closes at once, with a reset instead of the usual goodbye.
+void Reset(QTcpSocket& peer) {
+  const linger now{1, 0};
+  ::setsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  peer.abort();
+}
+
+class PeerLeavingTheTool : public ScriptedClient, public testing::WithParamInterface<bool> {};
+
+// The peer had a legal move when it went: that is no end by the rules.
+TEST_P(PeerLeavingTheTool, WhileItIsToMoveIsReportedWithItsOwnStatus) {
   auto peer = Connect();
-  Send(*peer, "AIG");
-  Send(*peer, "OB   2");
-  Send(*peer, "    4");
-  QByteArray reply;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (reply += peer->readAll()).size() >= 14; }, 5000));
-  ASSERT_TRUE(reply.startsWith("AIGOW"));
-  peer->abort();
+  const QByteArray reply = PlayAMoveInPieces(*peer);
+  if (GetParam()) {
+    Reset(*peer);
+  } else {
+    peer->disconnectFromHost();
+  }
   ASSERT_TRUE(server->Ended());
-  EXPECT_EQ(server->Status(), 0);
+  EXPECT_EQ(server->Status(), tools::kPeerLeft);
+  EXPECT_EQ(server->Err(), ListeningLine(port) + "the peer left the match while it was to move\n");
   const std::vector<std::string> lines = Lines(server->Out());
-  ASSERT_EQ(lines.size(), 4u) << server->Out();
+  ASSERT_EQ(lines.size(), 2u) << server->Out();
   EXPECT_EQ(lines[0], "B 2 4");
   const int x = reply.mid(5, 4).trimmed().toInt();
   const int y = reply.mid(10, 4).trimmed().toInt();
   EXPECT_EQ(lines[1], "W " + std::to_string(x) + " " + std::to_string(y));
-  EXPECT_EQ(CheckMatch(server->Out(), 8).ending, Ending::kNoMoveChosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PeerLeavingTheTool, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Reset" : "Closed";
+                         });
+
+TEST_F(ScriptedClient, APeerSilentPastTheTimeoutEndsTheMatch) {
+  server.reset();
+  Start({"--timeout", "1"});
+  auto peer = Connect();
+  PlayAMoveInPieces(*peer);
+  // Bytes that are no move do not count as an answer.
+  Send(*peer, "hello, server");
+  ASSERT_TRUE(server->Ended(10s));
+  EXPECT_EQ(server->Status(), tools::kPeerSilent);
+  EXPECT_EQ(server->Err(), ListeningLine(port) + "no move from the peer within 1 s\n");
+  EXPECT_EQ(Lines(server->Out()).size(), 2u) << server->Out();
+}
+
+// Before the game a silent client holds nothing up: it is turned away at the timeout.
+TEST_F(ScriptedClient, ASilentClientBeforeTheGameIsTurnedAwayAtTheTimeout) {
+  server.reset();
+  Start({"--timeout", "1"});
+  auto silent = Connect();
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }, 5000));
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "2"}));
+  ASSERT_TRUE(client.Ended());
+  ASSERT_TRUE(server->Ended());
+  EXPECT_EQ(server->Status(), tools::kMatchOver) << server->Err();
+  EXPECT_EQ(client.Status(), tools::kMatchOver) << client.Err();
+  EXPECT_EQ(server->Out(), client.Out());
+}
+
+// A scripted server that accepts a headless client.
+class ScriptedServer : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(scripted.listen(QHostAddress::LocalHost, 0)); }
+
+  std::unique_ptr<MatchProgram> Client(const QStringList& more) {
+    auto client = std::make_unique<MatchProgram>(
+        Args({"--connect", "127.0.0.1", "--port", Port(scripted.serverPort())}) + more);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scripted.hasPendingConnections(); }, 5000));
+    peer = scripted.nextPendingConnection();
+    return client;
+  }
+
+  QTcpServer scripted;
+  QTcpSocket* peer = nullptr;
+};
+
+TEST_F(ScriptedServer, ThatNeverSendsItsInitEndsTheClientAtItsTimeout) {
+  auto client = Client({"--timeout", "1"});
+  ASSERT_TRUE(client->Ended(10s));
+  EXPECT_EQ(client->Status(), tools::kPeerSilent);
+  EXPECT_EQ(client->Err(), "no INIT from the server within 1 s\n");
+  EXPECT_EQ(client->Out(), "");
+}
+
+TEST_F(ScriptedServer, ThatLeavesAfterTheFirstMoveIsReported) {
+  auto client = Client({});
+  peer->write("INIT    6 \xA5\xD5");
+  QByteArray move;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (move += peer->readAll()).size() >= 14; }, 5000));
+  peer->disconnectFromHost();
+  ASSERT_TRUE(client->Ended(10s));
+  EXPECT_EQ(client->Status(), tools::kPeerLeft);
+  EXPECT_EQ(client->Err(), "the peer left the match while it was to move\n");
+  EXPECT_EQ(Lines(client->Out()).size(), 1u) << client->Out();
 }
 
 TEST(HeadlessClient, AServerThatClosesBeforeTheGameIsAFailure) {
@@ -360,7 +456,8 @@ class Failures : public testing::TestWithParam<FailureCase> {};
 TEST_P(Failures, GiveOneLineOnStderrAndAStatus) {
   const FailureCase& c = GetParam();
   QTcpServer holder;
-  quint16 port = FreePort();
+  const RefusingPort refusing;
+  quint16 port = refusing.Port();
   if (c.portInUse) {
     ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
     port = holder.serverPort();
@@ -390,11 +487,12 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     1,
                     "connection to 127.0.0.1 port PORT failed: "},
+        // A name with an empty label is none, which is known without asking a resolver.
         FailureCase{"HostNotFound",
-                    {"--connect", "no-such-host.invalid", "--port", "PORT"},
+                    {"--connect", "no-such..host", "--port", "PORT"},
                     false,
                     1,
-                    "connection to no-such-host.invalid port PORT failed: "},
+                    "connection to no-such..host port PORT failed: "},
         FailureCase{"SizeOutOfRange",
                     {"--serve", "--port", "PORT", "--size", "21"},
                     false,

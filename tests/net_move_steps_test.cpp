@@ -79,18 +79,15 @@ class RecordingCopy : public MatchCopy {
   void PeerMovePlaced(char s, int x, int y) override {
     log.push_back(std::string("placed ") + s + " " + std::to_string(x) + " " + std::to_string(y));
   }
-  std::optional<Cell> ComputerMove() override {
-    log.push_back(std::string("computer ") + side);
-    if (rules::GameResult(game) != rules::kGameGoesOn) {
-      return std::nullopt;
-    }
-    const std::optional<Cell> move = planned ? *planned : FirstLegalMove();
-    if (move) {
-      rules::PlaceDisc(game, side, move->x, move->y);
-    }
-    side = rules::Opponent(side);
-    return move;
+  std::optional<Cell> FindMove(char s) override {
+    log.push_back(std::string("computer ") + s);
+    return planned ? *planned : FirstLegalMove();
   }
+  void OwnMovePlaced(char s, Cell cell, const rules::Board& before) override {
+    EXPECT_EQ(before[rules::CellIndex(cell.x, cell.y)], rules::kEmpty);
+    log.push_back(std::string("played ") + s);
+  }
+  void TurnEnded(TurnEnd how) override { ends.push_back(how); }
   void ReportBadNumber(std::string_view field) override {
     log.push_back("bad number '" + std::string(field) + "'");
   }
@@ -105,6 +102,7 @@ class RecordingCopy : public MatchCopy {
   char side = rules::kBlack;
   std::optional<std::optional<Cell>> planned;
   std::vector<std::string> log;
+  std::vector<TurnEnd> ends;
 
  private:
   std::optional<Cell> FirstLegalMove() const {
@@ -130,7 +128,11 @@ class Road : public testing::Test {
     return [this](const std::string& bytes) { sent.push_back(bytes); };
   }
 
+  StepResult Server(const std::string& text) { return ServerRead(copy, text, notes, Sender()); }
+  StepResult Client(const std::string& text) { return ClientRead(copy, text, notes, Sender()); }
+
   RecordingCopy copy;
+  PeerNotes notes;
   std::vector<std::string> sent;
 };
 
@@ -148,7 +150,7 @@ class InitSteps : public Road, public testing::WithParamInterface<InitCase> {};
 
 TEST_P(InitSteps, ResetTheBoardTakeTheOtherSideAndMoveFirst) {
   const InitCase& c = GetParam();
-  const StepResult result = ClientRead(copy, c.text, Sender());
+  const StepResult result = Client(c.text);
   EXPECT_EQ(copy.log, c.log);
   EXPECT_TRUE(result.played);
   EXPECT_EQ(result.end, MatchEnd::kGoesOn);
@@ -158,20 +160,26 @@ TEST_P(InitSteps, ResetTheBoardTakeTheOtherSideAndMoveFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inits, InitSteps,
-    testing::Values(
-        InitCase{
-            "ServerWhite", FormatInitMessage(8, "白"), {"new game 8", "side B", "computer B"}, 'B'},
-        InitCase{
-            "ServerBlack", FormatInitMessage(6, "黑"), {"new game 6", "side W", "computer W"}, 'W'},
-        InitCase{"SideNamingNeither", "INIT    6 ab", {"new game 6", "computer B"}, 'B'},
-        InitCase{"SizeAboveTheRange",
-                 FormatInitMessage(25, "白"),
-                 {"new game 20", "side B", "computer B"},
-                 'B'},
-        InitCase{"SizeBelowTheRange",
-                 FormatInitMessage(2, "白"),
-                 {"new game 4", "side B", "computer B"},
-                 'B'}),
+    testing::Values(InitCase{"ServerWhite",
+                             FormatInitMessage(8, "白"),
+                             {"new game 8", "side B", "computer B", "played B", "side W"},
+                             'B'},
+                    InitCase{"ServerBlack",
+                             FormatInitMessage(6, "黑"),
+                             {"new game 6", "side W", "computer W", "played W", "side B"},
+                             'W'},
+                    InitCase{"SideNamingNeither",
+                             "INIT    6 ab",
+                             {"new game 6", "computer B", "played B", "side W"},
+                             'B'},
+                    InitCase{"SizeAboveTheRange",
+                             FormatInitMessage(25, "白"),
+                             {"new game 20", "side B", "computer B", "played B", "side W"},
+                             'B'},
+                    InitCase{"SizeBelowTheRange",
+                             FormatInitMessage(2, "白"),
+                             {"new game 4", "side B", "computer B", "played B", "side W"},
+                             'B'}),
     [](const testing::TestParamInfo<InitCase>& info) { return info.param.name; });
 
 struct IgnoredCase {
@@ -186,8 +194,7 @@ class TextsThatPlayNothing : public Road, public testing::WithParamInterface<Ign
 TEST_P(TextsThatPlayNothing, SendNothingAndLeaveTheBoard) {
   const IgnoredCase& c = GetParam();
   const std::string before = rules::FormatBoardRows(copy.game);
-  const StepResult result =
-      c.atServer ? ServerRead(copy, c.text, Sender()) : ClientRead(copy, c.text, Sender());
+  const StepResult result = c.atServer ? Server(c.text) : Client(c.text);
   EXPECT_FALSE(result.played);
   EXPECT_EQ(copy.log, c.log);
   EXPECT_TRUE(sent.empty());
@@ -210,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Road, AMoveIsPlacedAnsweredWithTheSideAfterItAndSentBack) {
   copy.SetSide(rules::kWhite);
   copy.log.clear();
-  const StepResult result = ServerRead(copy, FormatMoveMessage('B', 1, 3), Sender());
-  EXPECT_EQ(copy.log, (Log{"side B", "placed B 1 3", "side W", "computer W"}));
+  const StepResult result = Server(FormatMoveMessage('B', 1, 3));
+  EXPECT_EQ(copy.log,
+            (Log{"side B", "placed B 1 3", "side W", "computer W", "played W", "side B"}));
   EXPECT_TRUE(result.played);
   EXPECT_EQ(result.end, MatchEnd::kGoesOn);
   ASSERT_EQ(sent.size(), 1u);
@@ -222,10 +230,77 @@ TEST_F(Road, AMoveIsPlacedAnsweredWithTheSideAfterItAndSentBack) {
 TEST_F(Road, AMoveOntoAnOccupiedCellIsPlacedAnyway) {
   // (3, 2) holds white at the start; black's disc takes its place and brackets nothing.
   copy.planned = std::optional<MatchCopy::Cell>{};
-  const StepResult result = ServerRead(copy, FormatMoveMessage('B', 3, 2), Sender());
+  const StepResult result = Server(FormatMoveMessage('B', 3, 2));
   EXPECT_EQ(rules::FormatBoardRows(copy.game), "....../....../..BB../..WB../....../......");
   EXPECT_EQ(result.end, MatchEnd::kNoMove);
 }
+
+// After its first bad number a connection's bad numbers are dropped whole, letter and all;
+// its good moves still play, and a connection of its own starts with a report again.
+TEST_F(Road, AConnectionsBadNumbersAreReportedOnce) {
+  Server("AIGOB   1   x3");
+  Client("INIT   -- \xA5\xD5");
+  Server("AIGOW   x    3");
+  EXPECT_EQ(copy.log, (Log{"side B", "bad number '  x3'"}));
+  copy.log.clear();
+  EXPECT_TRUE(Server(FormatMoveMessage('B', 1, 3)).played);
+  EXPECT_EQ(sent.size(), 1u);
+  PeerNotes other;
+  ServerRead(copy, "AIGOB   1   x3", other, Sender());
+  EXPECT_EQ(copy.log.back(), "bad number '  x3'");
+}
+
+TEST_F(Road, DoneSaysThePeerChoseNoMoveAndChangesNothing) {
+  for (const bool atServer : {true, false}) {
+    const std::string before = rules::FormatBoardRows(copy.game);
+    const StepResult result = atServer ? Server("DONE") : Client("DONE");
+    EXPECT_FALSE(result.played);
+    EXPECT_EQ(result.end, MatchEnd::kPeerChoseNoMove);
+    EXPECT_TRUE(copy.log.empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(rules::FormatBoardRows(copy.game), before);
+  }
+}
+
+struct TurnCase {
+  const char* name;
+  std::string rows;
+  std::optional<MatchCopy::Cell> chosen;
+  Log log;
+  MatchCopy::TurnEnd end;
+};
+
+class ComputerTurns : public Road, public testing::WithParamInterface<TurnCase> {};
+
+// The search is asked only on a board that is not full; the turn passes on either way.
+TEST_P(ComputerTurns, SearchPlaceAndHandOver) {
+  const TurnCase& c = GetParam();
+  copy.SetPosition(c.rows, 4, rules::kBlack);
+  copy.planned = c.chosen;
+  EXPECT_EQ(ComputerTurn(copy).has_value(), c.chosen.has_value() && !c.log.empty());
+  EXPECT_EQ(copy.log, c.log);
+  EXPECT_EQ(copy.ends, std::vector<MatchCopy::TurnEnd>{c.end});
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, ComputerTurns,
+                         testing::Values(TurnCase{"OnAFullBoard",
+                                                  "BBBB/BBBB/WWWW/WWWW",
+                                                  MatchCopy::Cell{0, 0},
+                                                  {},
+                                                  MatchCopy::TurnEnd::kBoardWasFull},
+                                         TurnCase{"NoMoveChosen",
+                                                  "BBBB/BBBB/WWWW/WW..",
+                                                  std::nullopt,
+                                                  {"computer B", "side W"},
+                                                  MatchCopy::TurnEnd::kNoMoveChosen},
+                                         TurnCase{"AMovePlayed",
+                                                  "BBBB/BBBB/WWWW/WW..",
+                                                  MatchCopy::Cell{2, 3},
+                                                  {"computer B", "played B", "side W"},
+                                                  MatchCopy::TurnEnd::kMovePlayed}),
+                         [](const testing::TestParamInfo<TurnCase>& info) {
+                           return info.param.name;
+                         });
 
 struct EndCase {
   const char* name;
@@ -245,7 +320,7 @@ TEST_P(EndOfAMatch, FollowsFromTheBoardAfterThisCopysTurn) {
   copy.SetPosition(c.rows, 4, rules::Opponent(c.received));
   copy.planned = c.reply;
   const StepResult result =
-      ServerRead(copy, FormatMoveMessage(c.received, c.receivedCell.x, c.receivedCell.y), Sender());
+      Server(FormatMoveMessage(c.received, c.receivedCell.x, c.receivedCell.y));
   EXPECT_TRUE(result.played);
   EXPECT_EQ(result.end, c.end);
   EXPECT_EQ(sent.size(), c.sends ? 1u : 0u);

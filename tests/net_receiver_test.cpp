@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"text after a message", {kMove + "xyz"}, {kMove}},
         SplitCase{
             "text after a message, then a message", {kMove + "aigo", kReply}, {kMove, kReply}},
-        SplitCase{"extra side text dropped", {"INIT    6 \xA5\xD5\xA6\xE2"}, {kInit}}));
+        SplitCase{"extra side text dropped", {"INIT    6 \xA5\xD5\xA6\xE2"}, {kInit}},
+        SplitCase{"a move, then done", {kMove + "DO", "NE"}, {kMove, "DONE"}},
+        SplitCase{"done misspelt", {"DONX"}, {}}));
 
 class Partial : public testing::TestWithParam<std::string> {};
 
@@ -93,7 +95,7 @@ TEST_P(Partial, WaitsOneSecondThenComesOutAsItStands) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, Partial,
                          testing::Values("A", "AI", "AIG", "AIGO", "AIGOB   2    ", "I", "IN",
-                                         "INI", "INIT", "INIT    6 \xA5"));
+                                         "INI", "INIT", "INIT    6 \xA5", "D", "DON"));
 
 TEST(Receiver, HandsOutAWholeMessageAtOnceAndThePartialOneAfterItLater) {
   MessageReceiver receiver;

@@ -1,12 +1,12 @@
 // A person who presses everything, anywhere, at any moment: during computer turns, pauses,
 // blinks and matches. Nothing may crash or hang, and the game must stay one the rules can
 // reach.
-#include <QTcpServer>
 #include <QTimer>
 #include <chrono>
 #include <random>
 #include <string>
 
+#include "tests/match_fixture.h"
 #include "tests/window_fixture.h"
 
 namespace {
@@ -48,13 +48,17 @@ class RestlessPerson {
     } else if (roll < 55) {
       form_.BitBtn3->click();
     } else if (roll < 56) {
+      // A port of the system's choice each time; the client button then knocks at it.
+      form_.SetMatchPort(0);
       form_.BitBtn4->click();
+      form_.SetMatchPort(form_.ServerSocket1->Port());
     } else if (roll < 57) {
       form_.BitBtn5->click();
     } else if (roll < 67) {
       form_.SpeedButton1->click();
     } else if (roll < 77) {
-      QTest::keyClick(form_.Edit1, static_cast<char>('a' + Pick(0, 25)));
+      // The space makes the address one that no resolver is asked about.
+      QTest::keyClicks(form_.Edit1, QString(" ") + QChar('a' + Pick(0, 25)));
     } else if (roll < 82) {
       form_.SpinEdit1->setValue(Pick(0, 9) < 7 ? Pick(4, 8) : Pick(9, 20));
     } else if (roll < 87) {
@@ -86,16 +90,13 @@ class RestlessPerson {
 
 TEST(RestlessPerson, NothingCrashesHangsOrCorruptsTheGame) {
   constexpr int kActions = 3000;
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 port = probe.serverPort();
-  probe.close();
-
   TForm1 form;
   int boxes = 0;
   form.SetMessageBox([&](const QString&) { ++boxes; });
   form.SetBlinkStep(0ms);
-  form.SetMatchPort(port);
+  // Until the server button gives a port, the client button knocks where no one listens.
+  const RefusingPort refusing;
+  form.SetMatchPort(refusing.Port());
   form.SpinEdit2->setValue(1);
   form.show();
 

@@ -37,7 +37,10 @@ std::string Printable(std::string_view bytes) {
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(const MatchOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err) {}
+    : options_(options), out_(out), err_(err) {
+  silence_.setSingleShot(true);
+  QObject::connect(&silence_, &QTimer::timeout, &context_, [this] { PeerSilent(); });
+}
 
 int HeadlessMatch::Run() {
   const bool started = options_.role == MatchOptions::Role::kConnect ? Connect() : Serve();
@@ -47,15 +50,18 @@ int HeadlessMatch::Run() {
   return QCoreApplication::exec();
 }
 
-// Listens with a new board of its size and white to move, as the window's server button does.
+// Listens with a new board of its size and white to move, as the window's server button does,
+// and says where, so that a script may start its client without guessing or waiting.
 bool HeadlessMatch::Serve() {
   rules::ResetBoard(game_, options_.size);
   side_ = rules::kWhite;
   QString error;
   if (!server_.Open(static_cast<quint16>(options_.port), error)) {
-    Fail("cannot listen on port " + std::to_string(options_.port) + ": " + error.toStdString());
+    Fail(kConnectionFailure,
+         "cannot listen on port " + std::to_string(options_.port) + ": " + error.toStdString());
     return false;
   }
+  err_ << "listening on port " << server_.Port() << std::endl;
   QObject::connect(&server_, &ServerSocket::ClientConnected, &context_,
                    [this](MatchConnection* connection) { Welcome(connection); });
   return true;
@@ -67,20 +73,24 @@ bool HeadlessMatch::Connect() {
   side_ = rules::kBlack;
   const QString host = QString::fromStdString(options_.host);
   QObject::connect(&client_, &ClientSocket::Connected, &context_,
-                   [this](MatchConnection* connection) { Watch(connection); });
+                   [this](MatchConnection* connection) {
+                     Watch(connection);
+                     AwaitPeer();
+                   });
   QObject::connect(&client_, &ClientSocket::Failed, &context_, [this](const QString& reason) {
     ConnectionFailed(client_.Connection(), reason);
   });
   QString error;
   if (!client_.Open(host, static_cast<quint16>(options_.port), error)) {
-    Fail(error.toStdString());
+    Fail(kConnectionFailure, error.toStdString());
     return false;
   }
   return true;
 }
 
 // Every client gets its INIT until a game has begun; later ones are turned away, since this
-// copy plays one match.
+// copy plays one match. With a timeout, a client that makes no first move within it is turned
+// away too, as one that left before the game began, and the server waits for the next.
 void HeadlessMatch::Welcome(MatchConnection* connection) {
   if (begun_) {
     connection->Close();
@@ -91,75 +101,54 @@ void HeadlessMatch::Welcome(MatchConnection* connection) {
   QObject::connect(
       connection, &MatchConnection::Failed, &context_,
       [this, connection](const QString& reason) { ConnectionFailed(connection, reason); });
+  if (options_.timeout > 0) {
+    QTimer::singleShot(std::chrono::seconds(options_.timeout), connection, [this, connection] {
+      if (!begun_) {
+        connection->Close();
+      }
+    });
+  }
 }
 
 void HeadlessMatch::Watch(MatchConnection* connection) {
-  QObject::connect(connection, &MatchConnection::MessagesWaiting, &context_,
-                   [this, connection] { Collect(connection); });
-  // Queued: the messages it sent before it went are handled first.
+  inbox_.Watch(connection);
+  // Queued: the text that came last, if any, is played first.
   QObject::connect(
-      connection, &QObject::destroyed, &context_, [this, connection] { Gone(connection); },
+      connection, &MatchConnection::Ended, &context_, [this, connection] { Gone(connection); },
       Qt::QueuedConnection);
 }
 
-// Takes the messages at once, so that none is lost when the connection closes, and handles
-// them from the event loop, outside the socket's own signal.
-void HeadlessMatch::Collect(MatchConnection* connection) {
-  while (std::optional<std::string> message = connection->NextMessage()) {
-    inbox_.push_back({connection, connection, std::move(*message)});
-  }
-  if (!inbox_.empty() && !inboxQueued_) {
-    inboxQueued_ = true;
-    QMetaObject::invokeMethod(
-        &context_, [this] { HandleInbox(); }, Qt::QueuedConnection);
-  }
-}
-
-void HeadlessMatch::HandleInbox() {
-  inboxQueued_ = false;
-  while (!inbox_.empty() && !ended_) {
-    const Received message = std::move(inbox_.front());
-    inbox_.pop_front();
-    Handle(message.from, message.connection, message.text);
-  }
-}
-
-void HeadlessMatch::Handle(const MatchConnection* from, QPointer<MatchConnection> connection,
-                           const std::string& text) {
-  if (begun_ && from != ownerId_) {
+void HeadlessMatch::Handle(QPointer<MatchConnection> connection, const std::string& text) {
+  const MatchConnection* from = connection;
+  if (ended_ || (begun_ && from != ownerId_)) {
     return;
   }
-  const net::Reply reply = [connection](const std::string& bytes) {
-    if (connection) {
-      connection->Send(bytes);
-    }
-  };
-  const net::StepResult step = options_.role == MatchOptions::Role::kConnect
-                                   ? net::ClientRead(*this, text, reply)
-                                   : net::ServerRead(*this, text, reply);
-  if (step.played && !begun_) {
-    Begin(from, connection);
+  const net::StepResult step = TakeText(*this, *connection, text);
+  const bool decisive = step.played || step.end != net::MatchEnd::kGoesOn;
+  if (decisive && !begun_) {
+    Begin(connection);
   }
   if (step.end != net::MatchEnd::kGoesOn) {
     End(step.end);
+  } else if (step.played) {
+    AwaitPeer();
   }
 }
 
-void HeadlessMatch::Begin(const MatchConnection* id, QPointer<MatchConnection> owner) {
+void HeadlessMatch::Begin(MatchConnection* owner) {
   begun_ = true;
-  ownerId_ = id;
+  ownerId_ = owner;
   owner_ = owner;
   for (MatchConnection* connection : server_.Connections()) {
-    if (connection != id) {
+    if (connection != owner) {
       connection->Close();
     }
   }
 }
 
-// A peer that goes while it is to move had no move to send: a copy of this program closes
-// when its turn finds none, and the protocol has no pass.
+// A copy of this program says DONE when its turn finds no move, and a peer without a legal
+// move has nothing to send: a peer that goes while it has one has left the match.
 void HeadlessMatch::Gone(const MatchConnection* connection) {
-  HandleInbox();
   if (ended_) {
     if (connection == ownerId_) {
       Quit(status_);
@@ -167,9 +156,14 @@ void HeadlessMatch::Gone(const MatchConnection* connection) {
     return;
   }
   if (begun_ && connection == ownerId_) {
-    End(net::MatchEnd::kNoMove);
+    if (rules::GameResult(game_) == rules::kGameGoesOn && net::HasLegalMove(game_, side_)) {
+      Fail(kPeerLeft, "the peer left the match while it was to move");
+    } else {
+      End(net::MatchEnd::kNoMove);
+    }
   } else if (options_.role == MatchOptions::Role::kConnect) {
-    Fail("the server at " + options_.host + " closed the connection before the game began");
+    Fail(kConnectionFailure,
+         "the server at " + options_.host + " closed the connection before the game began");
   }
 }
 
@@ -180,29 +174,50 @@ void HeadlessMatch::ConnectionFailed(MatchConnection* connection, const QString&
   const std::string where = options_.role == MatchOptions::Role::kConnect
                                 ? options_.host + " port " + std::to_string(options_.port)
                                 : "the client";
-  Fail("connection to " + where + " failed: " + reason.toStdString());
+  Fail(kConnectionFailure, "connection to " + where + " failed: " + reason.toStdString());
+}
+
+// The peer is to send its INIT or its move.
+void HeadlessMatch::AwaitPeer() {
+  if (options_.timeout > 0) {
+    silence_.start(std::chrono::seconds(options_.timeout));
+  }
+}
+
+void HeadlessMatch::PeerSilent() {
+  if (ended_) {
+    return;
+  }
+  const std::string awaited = begun_ ? "move from the peer" : "INIT from the server";
+  Fail(kPeerSilent, "no " + awaited + " within " + std::to_string(options_.timeout) + " s");
 }
 
 void HeadlessMatch::End(net::MatchEnd end) {
   ended_ = true;
+  silence_.stop();
   const std::string result =
       end == net::MatchEnd::kBoardFull
           ? rules::ResultText(rules::GameResult(game_), rules::DiscMargin(game_))
           : "no move";
   out_ << "board " << rules::FormatBoardRows(game_) << '\n' << result << std::endl;
   if (!owner_) {
-    Quit(0);
+    Quit(kMatchOver);
     return;
+  }
+  // A peer that is a copy of this program would otherwise take the silence for leaving.
+  if (end == net::MatchEnd::kNoMove) {
+    owner_->Send(std::string(net::kDoneKeyword));
   }
   // The last move goes out before the connection closes; Gone then ends the program.
   owner_->CloseWhenSent();
-  QTimer::singleShot(kFinishBound, &context_, [this] { Quit(0); });
+  QTimer::singleShot(kFinishBound, &context_, [this] { Quit(kMatchOver); });
 }
 
-void HeadlessMatch::Fail(const std::string& reason) {
+void HeadlessMatch::Fail(int status, const std::string& reason) {
   ended_ = true;
+  silence_.stop();
   err_ << reason << std::endl;
-  Quit(kConnectionFailure);
+  Quit(status);
 }
 
 void HeadlessMatch::Quit(int status) {
@@ -218,29 +233,19 @@ void HeadlessMatch::NewGame(int n) {
   side_ = rules::kBlack;
 }
 
-// As the window's computer turn: nothing on a full board; otherwise search, play the move
-// found, if any, and hand the turn to the other side.
-std::optional<net::MatchCopy::Cell> HeadlessMatch::ComputerMove() {
-  const char side = side_;
-  if (rules::GameResult(game_) != rules::kGameGoesOn) {
-    return std::nullopt;
-  }
+std::optional<net::MatchCopy::Cell> HeadlessMatch::FindMove(char side) {
   searcher_.SetPositionsSearched(0);
   const engine::SearchResult chosen =
       engine::RunSearch(searcher_, options_.search, options_.depth, side);
-  std::optional<Cell> played;
-  if (chosen.x != engine::kNoMove) {
-    rules::PlaceDisc(game_, side, chosen.x, chosen.y);
-    PrintMove(side, chosen.x, chosen.y);
-    played = Cell{chosen.x, chosen.y};
+  if (chosen.x == engine::kNoMove) {
+    return std::nullopt;
   }
-  side_ = rules::Opponent(side);
-  return played;
+  return Cell{chosen.x, chosen.y};
 }
 
 void HeadlessMatch::ReportBadNumber(std::string_view field) {
-  err_ << "the peer's message has '" << Printable(field) << "' where a number belongs; ignored"
-       << std::endl;
+  err_ << "the peer's message has '" << Printable(field)
+       << "' where a number belongs; ignored, as are its later ones" << std::endl;
 }
 
 void HeadlessMatch::PrintMove(char side, int x, int y) {

@@ -4,25 +4,24 @@
 
 #include <QObject>
 #include <QPointer>
-#include <deque>
+#include <QTimer>
 #include <ostream>
 #include <string>
-#include <utility>
 
 #include "engine/search.h"
 #include "net/move_steps.h"
 #include "rules/board.h"
+#include "sockets/match_inbox.h"
 #include "sockets/match_sockets.h"
 #include "tools/match_options.h"
+#include "tools/match_status.h"
 
 namespace tools {
 
-// Exit status when listening or the connection fails.
-inline constexpr int kConnectionFailure = 1;
-
 class HeadlessMatch : public net::MatchCopy {
  public:
-  // Moves and the end of the match go to out, failures and the peer's bad numbers to err.
+  // Moves and the end of the match go to out; the port listened on, failures and the peer's
+  // bad numbers to err.
   HeadlessMatch(const MatchOptions& options, std::ostream& out, std::ostream& err);
 
   // Plays the match in the Qt event loop of the running QCoreApplication; the exit status.
@@ -33,7 +32,10 @@ class HeadlessMatch : public net::MatchCopy {
   char SideToMove() const override { return side_; }
   void SetSide(char side) override { side_ = side; }
   void PeerMovePlaced(char side, int x, int y) override { PrintMove(side, x, y); }
-  std::optional<Cell> ComputerMove() override;
+  std::optional<Cell> FindMove(char side) override;
+  void OwnMovePlaced(char side, Cell cell, const rules::Board&) override {
+    PrintMove(side, cell.x, cell.y);
+  }
   void ReportBadNumber(std::string_view field) override;
 
  private:
@@ -41,15 +43,14 @@ class HeadlessMatch : public net::MatchCopy {
   bool Connect();
   void Welcome(MatchConnection* connection);
   void Watch(MatchConnection* connection);
-  void Collect(MatchConnection* connection);
-  void HandleInbox();
-  void Handle(const MatchConnection* from, QPointer<MatchConnection> connection,
-              const std::string& text);
-  void Begin(const MatchConnection* id, QPointer<MatchConnection> owner);
+  void Handle(QPointer<MatchConnection> connection, const std::string& text);
+  void Begin(MatchConnection* owner);
   void Gone(const MatchConnection* connection);
   void ConnectionFailed(MatchConnection* connection, const QString& reason);
+  void AwaitPeer();
+  void PeerSilent();
   void End(net::MatchEnd end);
-  void Fail(const std::string& reason);
+  void Fail(int status, const std::string& reason);
   void Quit(int status);
   void PrintMove(char side, int x, int y);
 
@@ -64,14 +65,13 @@ class HeadlessMatch : public net::MatchCopy {
 
   ServerSocket server_{nullptr};
   ClientSocket client_{nullptr};
-  // Messages taken from their connections, which may close before their turn comes.
-  struct Received {
-    const MatchConnection* from;
-    QPointer<MatchConnection> connection;
-    std::string text;
-  };
-  std::deque<Received> inbox_;
-  bool inboxQueued_ = false;
+  // Never busy: a turn here lets no event run. Texts that come after the end are taken all the
+  // same, so that their connection may go.
+  MatchInbox inbox_{
+      [this](QPointer<MatchConnection> from, const std::string& text) { Handle(from, text); },
+      [] { return false; }, nullptr};
+  // Runs while this copy waits for the peer's INIT or move, when --timeout gives a limit.
+  QTimer silence_;
 
   // The game has begun once a text reached the computer player; from then on it belongs to
   // the connection that began it.
@@ -81,7 +81,7 @@ class HeadlessMatch : public net::MatchCopy {
   QPointer<MatchConnection> owner_;
   bool ended_ = false;
   bool quitting_ = false;
-  int status_ = 0;
+  int status_ = kMatchOver;
   // Declared last, so that it goes first: no handler runs while the sockets go.
   QObject context_;
 };

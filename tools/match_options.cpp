@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "tools/match_status.h"
 
 namespace tools {
 
@@ -10,13 +11,20 @@ namespace {
 
 constexpr std::string_view kProgram = "reversi-match";
 constexpr int kMaxPort = 65535;
+// A week: longer than any search the window offers takes on a board it can play.
+constexpr int kMaxTimeout = 7 * 24 * 60 * 60;
 
 // Every option, in the order the help lists them.
 const std::vector<OptionInfo>& Options() {
   static const std::vector<OptionInfo> options = {
       {"--serve", "", "listen for a client, send it the board size and play white"},
       {"--connect", "HOST", "connect to the server at HOST and play black, which moves first"},
-      {"--port", "P", "the match's TCP port, " + RangeText(1, kMaxPort, net::kMatchPort)},
+      {"--port", "P",
+       "the match's TCP port, " + RangeText(0, kMaxPort, net::kMatchPort) +
+           "; 0: the system chooses"},
+      {"--timeout", "S",
+       "seconds allowed for the peer's INIT or move, 1 to " + std::to_string(kMaxTimeout) +
+           " (default no limit)"},
       {"--size", "N",
        "the server's board size, " +
            RangeText(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize)},
@@ -51,6 +59,23 @@ bool ReadRole(const OptionValues& values, MatchOptions& options, std::string& er
   return true;
 }
 
+// The system chooses a port to listen on, never one to connect to.
+bool ReadClientPort(const MatchOptions& options, std::string& error) {
+  if (options.role == MatchOptions::Role::kConnect && options.port == 0) {
+    error = "--port 0 is for --serve: a client connects to the server's port";
+    return false;
+  }
+  return true;
+}
+
+std::string StatusHelp() {
+  std::string text = "\nExit status:\n";
+  for (const MatchStatusInfo& info : kMatchStatuses) {
+    text += "  " + std::to_string(info.status) + "  " + std::string(info.meaning) + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 bool ParseMatchOptions(std::span<const std::string_view> args, MatchOptions& options,
@@ -68,7 +93,9 @@ bool ParseMatchOptions(std::span<const std::string_view> args, MatchOptions& opt
     return true;
   }
   return ReadRole(values, options, error) &&
-         ReadNumber(values, "--port", 1, kMaxPort, options.port, error) &&
+         ReadNumber(values, "--port", 0, kMaxPort, options.port, error) &&
+         ReadClientPort(options, error) &&
+         ReadNumber(values, "--timeout", 1, kMaxTimeout, options.timeout, error) &&
          ReadNumber(values, "--size", rules::kMinBoardSize, rules::kMaxBoardSize, options.size,
                     error) &&
          ReadNumber(values, "--depth", 0, engine::kMaxDepth, options.depth, error) &&
@@ -82,10 +109,10 @@ std::string MatchHelpText() {
          "Plays one computer match of Reversi against a copy of 黑白棋 or of itself, without\n"
          "a window, and prints each move as played (B x y or W x y), then the final position\n"
          "as 'board ROWS' (rows top first, joined by /: B, W or .) and the result (黑勝N,\n"
-         "白勝N or 平手), or 'no move' when the side to move had none.\n\nOptions:\n" +
-         OptionsHelp(Options()) +
-         "\nExit status: 0 after a match, 1 when listening or the connection fails, 2 for bad\n"
-         "arguments.\n";
+         "白勝N or 平手), or 'no move' when the side to move had none. A server first says\n"
+         "'listening on port N' on stderr. Without --timeout it waits as long as its peer\n"
+         "thinks, and for ever for a peer that stays connected and sends nothing.\n\nOptions:\n" +
+         OptionsHelp(Options()) + StatusHelp();
 }
 
 std::string MatchVersionText() { return VersionLine(kProgram); }

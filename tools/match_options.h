@@ -18,6 +18,8 @@ struct MatchOptions {
   // The server's address, for kConnect.
   std::string host;
   int port = net::kMatchPort;
+  // Seconds the peer may take for its INIT or its move; 0 waits as long as it thinks.
+  int timeout = 0;
   // The server's board size; a client takes its size from the server.
   int size = kDefaultBoardSize;
   engine::SearchKind search = engine::SearchKind::kCutOff;

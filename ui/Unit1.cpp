@@ -100,6 +100,9 @@ void TForm1::CreateControls() {
   Label8->setFont(PixelFont(kLabel8Face, 12, /*bold=*/true));
   ServerSocket1 = new ServerSocket(this);
   ClientSocket1 = new ClientSocket(this);
+  inbox_ = new MatchInbox([this](QPointer<MatchConnection> from,
+                                 const std::string& text) { TakeMatchText(from, text); },
+                          [this] { return busy_ || closing_; }, this);
 
   connect(Image1, &BoardPicture::Pressed, this, &TForm1::Image1MouseDown);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
@@ -190,6 +193,9 @@ void TForm1::FormKeyDown() { continueFlag_ = true; }
 void TForm1::SpeedButton1Click() { continueFlag_ = true; }
 
 void TForm1::NewGame() {
+  // A new game plays no connection's moves until a text of one is played on it.
+  playing_ = nullptr;
+  peerLeft_ = false;
   rules::ResetBoard(game_, SpinEdit1->CurrentValue());
   DrawBoard();
   ComboBox1->setCurrentText(Text(texts::kBlackSide));

@@ -16,7 +16,9 @@
 
 #include "engine/search.h"
 #include "net/messages.h"
+#include "net/move_steps.h"
 #include "rules/board.h"
+#include "sockets/match_inbox.h"
 #include "sockets/match_sockets.h"
 #include "ui/search_display.h"
 #include "ui/widgets/board_picture.h"
@@ -67,7 +69,8 @@ class TForm1 : public QWidget {
   // Where modal message boxes go; tests answer them here.
   void SetMessageBox(MessageBoxFn show) { messageBox_ = std::move(show); }
 
-  // The match's port; tests use a free one.
+  // The match's port; with 0 the server listens on a port of the system's choice, which
+  // ServerSocket1->Port() tells.
   void SetMatchPort(quint16 port) { matchPort_ = port; }
   quint16 MatchPort() const { return matchPort_; }
 
@@ -136,17 +139,23 @@ class TForm1 : public QWidget {
     bool before_;
   };
 
-  // The window as the road of a match sees it (ui/match.cpp).
-  class MatchCopy;
+  // The window as the road of a match sees it (ui/game_copy.h).
+  class GameCopy;
 
   void CreateControls();
   void SetTabOrder();
   void CentreOnScreen();
   bool IsPartOfThisWindow(const QWidget* widget) const;
   void ShowMessage(const QString& text);
-  void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
+  // The computer turn's own parts, which the road of a computer turn calls.
+  std::optional<net::MatchCopy::Cell> FindMove(char side);
+  void BlinkMove(const rules::Board& before);
+  void EndTurn(net::MatchCopy::TurnEnd how);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
+  void TakeMatchText(QPointer<MatchConnection> from, const std::string& text);
+  void PlayMatchText(QPointer<MatchConnection> connection, const std::string& text);
+  void ShowPeerLeft();
 
   rules::GameState game_;
   bool continueFlag_ = false;
@@ -158,6 +167,10 @@ class TForm1 : public QWidget {
   std::chrono::milliseconds blinkStep_{100};
   std::chrono::duration<double> thinkingTime_{};
   quint16 matchPort_ = net::kMatchPort;
+  MatchInbox* inbox_ = nullptr;
+  // The connection whose moves the game is playing, and whether it has gone since.
+  QPointer<MatchConnection> playing_;
+  bool peerLeft_ = false;
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
 };

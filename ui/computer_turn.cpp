@@ -2,20 +2,25 @@
 
 #include "engine/search_start.h"
 #include "ui/Unit1.h"
+#include "ui/game_copy.h"
 #include "ui/texts.h"
 #include "ui/widgets/event_pump.h"
 #include "ui/widgets/number_format.h"
 
+// The turn's road (search, place, hand over) is the one a match follows too; the window adds
+// its displays, its blinking move and its captions.
 void TForm1::ComputerMove(int& moveX, int& moveY) {
   moveX = -1;
   moveY = -1;
   BusySpan span(*this);
-  const char side = SideToMove();
-  char result = rules::GameResult(game_);
-  if (result != rules::kGameGoesOn) {
-    AnnounceResult(result);
-    return;
+  GameCopy copy(*this, GameCopy::Road::kWindow);
+  if (const std::optional<net::MatchCopy::Cell> played = net::ComputerTurn(copy)) {
+    moveX = played->x;
+    moveY = played->y;
   }
+}
+
+std::optional<net::MatchCopy::Cell> TForm1::FindMove(char side) {
   searcher_.SetPositionsSearched(0);
   // A monotonic clock: the wall clock may jump while the computer thinks.
   const auto start = std::chrono::steady_clock::now();
@@ -25,39 +30,52 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   const engine::SearchResult chosen =
       engine::RunSearch(searcher_, kind, SpinEdit2->CurrentValue(), side);
   if (closing_) {
-    return;
+    return std::nullopt;
   }
   display_.SearchEnded();
   thinkingTime_ = std::chrono::steady_clock::now() - start;
   SetLabelCaption(
       Label6, QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(thinkingTime_.count(), 2));
-  if (chosen.x != engine::kNoMove) {
-    SetLabelCaption(Label5,
-                    QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
-    BlinkAndPlay(side, chosen.x, chosen.y, moveX, moveY);
-    result = rules::GameResult(game_);
-    AnnounceResult(result);
+  if (chosen.x == engine::kNoMove) {
+    return std::nullopt;
   }
-  ToggleSide();
-  if (result == rules::kGameGoesOn) {
-    setWindowTitle(ComboBox1->currentText() + QString::fromUtf8(texts::kToMoveSuffix));
-  }
+  SetLabelCaption(Label5,
+                  QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
+  return net::MatchCopy::Cell{chosen.x, chosen.y};
 }
 
 // Shows the position without the move, with it, without it and with it again, and leaves the
 // move played once.
-void TForm1::BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY) {
-  const rules::Board saved = game_.board;
+void TForm1::BlinkMove(const rules::Board& before) {
+  const rules::Board after = game_.board;
   for (int blink = 0; blink < 2 && !closing_; ++blink) {
-    game_.board = saved;
+    game_.board = before;
     DrawBoard();
     QThread::msleep(blinkStep_.count());
-    rules::PlaceDisc(game_, side, x, y);
-    moveX = x;
-    moveY = y;
+    game_.board = after;
     HandlePendingEvents();
     DrawBoard();
     QThread::msleep(blinkStep_.count());
+  }
+  game_.board = after;
+}
+
+// A full board gets its result; a move that fills it too; otherwise the caption names the side
+// to move.
+void TForm1::EndTurn(net::MatchCopy::TurnEnd how) {
+  const char result = rules::GameResult(game_);
+  if (how == net::MatchCopy::TurnEnd::kBoardWasFull) {
+    AnnounceResult(result);
+    return;
+  }
+  if (closing_) {
+    return;
+  }
+  if (how == net::MatchCopy::TurnEnd::kMovePlayed) {
+    AnnounceResult(result);
+  }
+  if (result == rules::kGameGoesOn) {
+    setWindowTitle(ComboBox1->currentText() + QString::fromUtf8(texts::kToMoveSuffix));
   }
 }
 

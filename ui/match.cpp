@@ -1,8 +1,9 @@
 // Two copies of the game playing each other: each applies the move the other reports, lets its
 // computer player answer and reports the answer back.
 #include "net/messages.h"
-#include "net/move_steps.h"
+#include "sockets/match_inbox.h"
 #include "ui/Unit1.h"
+#include "ui/game_copy.h"
 #include "ui/texts.h"
 
 namespace {
@@ -56,102 +57,60 @@ void TForm1::ClientSocket1Connect(MatchConnection* connection) {
   setWindowTitle(Text(texts::kConnectedToServer));
 }
 
-// Queued, so that no turn runs inside a socket's own signal: the events it handles may close
-// that socket, and deleting it there would pull it from under itself. Failures reach the
+// The inbox hands the connection's texts out in turn, from the event loop; failures reach the
 // window through the socket components, one box each.
 void TForm1::WatchConnection(MatchConnection* connection) {
-  connect(connection, &MatchConnection::MessagesWaiting, this, &TForm1::HandleMatchMessages,
-          Qt::QueuedConnection);
+  inbox_->Watch(connection);
+  connect(connection, &MatchConnection::Ended, this, [this, connection] {
+    if (connection == playing_) {
+      peerLeft_ = true;
+      QTimer::singleShot(0, this, [this] { ShowPeerLeft(); });
+    }
+  });
 }
 
-// Hands every waiting message to its handler, in order, one at a time: a message that
-// arrives while the board is changing waits until the change is over.
+// A text that arrives while the board is changing waits until the change is over.
 void TForm1::HandleMatchMessages() {
-  std::vector<QPointer<MatchConnection>> connections;
-  for (MatchConnection* c : ServerSocket1->Connections()) {
-    connections.emplace_back(c);
-  }
-  for (const QPointer<MatchConnection>& connection : connections) {
-    while (connection && !busy_ && !closing_) {
-      const std::optional<std::string> message = connection->NextMessage();
-      if (!message) {
-        break;
-      }
-      ServerSocket1ClientRead(connection, *message);
-    }
-  }
-  const QPointer<MatchConnection> client = ClientSocket1->Connection();
-  while (client && !busy_ && !closing_) {
-    const std::optional<std::string> message = client->NextMessage();
-    if (!message) {
-      break;
-    }
-    ClientSocket1Read(client, *message);
+  inbox_->Serve();
+  ShowPeerLeft();
+}
+
+void TForm1::TakeMatchText(QPointer<MatchConnection> from, const std::string& text) {
+  if (from->AcceptedByServer()) {
+    ServerSocket1ClientRead(from, text);
+  } else {
+    ClientSocket1Read(from, text);
   }
 }
 
-// The window as the road of a match sees it: its board and selector, its computer turn and
-// its redraws, and its error box for a bad number.
-class TForm1::MatchCopy final : public net::MatchCopy {
- public:
-  explicit MatchCopy(TForm1& form) : form_(form) {}
-
-  rules::GameState& Game() override { return form_.game_; }
-  // The size field keeps the size, as a new board reads it from there.
-  void NewGame(int n) override {
-    form_.SpinEdit1->setValue(n);
-    form_.NewGame();
+// Once the turn in hand is over: the board stays as it is, and a result in the caption too.
+void TForm1::ShowPeerLeft() {
+  if (!peerLeft_ || busy_ || closing_) {
+    return;
   }
-  char SideToMove() const override { return form_.SideToMove(); }
-  void SetSide(char side) override {
-    form_.ComboBox1->setCurrentText(
-        Text(side == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide));
+  peerLeft_ = false;
+  playing_ = nullptr;
+  if (rules::GameResult(game_) == rules::kGameGoesOn) {
+    setWindowTitle(Text(texts::kPeerLeft));
   }
-  void PeerMovePlaced(char, int, int) override { form_.DrawBoard(); }
-  std::optional<Cell> ComputerMove() override {
-    int moveX = -1;
-    int moveY = -1;
-    form_.ComputerMove(moveX, moveY);
-    form_.DrawBoard();
-    if (moveX == -1) {
-      return std::nullopt;
-    }
-    return Cell{moveX, moveY};
-  }
-  void ReportBadNumber(std::string_view field) override {
-    form_.ShowMessage(
-        Text(texts::kNotANumber)
-            .arg(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size()))));
-  }
-
- private:
-  TForm1& form_;
-};
-
-namespace {
-
-// The answer goes back on the connection the message came on, while it stands.
-net::Reply ReplyOn(QPointer<MatchConnection> connection) {
-  return [connection](const std::string& bytes) {
-    if (connection) {
-      connection->Send(bytes);
-    }
-  };
 }
 
-}  // namespace
-
-// The window waits however the match stands afterwards: a copy left without a move sends
-// nothing, and the other copy waits for it.
 void TForm1::ServerSocket1ClientRead(QPointer<MatchConnection> connection,
                                      const std::string& text) {
-  BusySpan span(*this);
-  MatchCopy copy(*this);
-  net::ServerRead(copy, text, ReplyOn(connection));
+  PlayMatchText(connection, text);
 }
 
 void TForm1::ClientSocket1Read(QPointer<MatchConnection> connection, const std::string& text) {
+  PlayMatchText(connection, text);
+}
+
+// The game plays the moves of the connection whose text it played last; that connection may
+// have gone while its text was played.
+void TForm1::PlayMatchText(QPointer<MatchConnection> connection, const std::string& text) {
   BusySpan span(*this);
-  MatchCopy copy(*this);
-  net::ClientRead(copy, text, ReplyOn(connection));
+  GameCopy copy(*this, GameCopy::Road::kMatch);
+  if (TakeText(copy, *connection, text).played) {
+    playing_ = connection;
+    peerLeft_ = !connection || connection->HasEnded();
+  }
 }

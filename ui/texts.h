@@ -40,6 +40,8 @@ inline constexpr char kCutOff[] = "CUT";
 inline constexpr char kServerReady[] = "電腦對戰(Server)準備好了";
 inline constexpr char kClientConnected[] = "Client連上";
 inline constexpr char kConnectedToServer[] = "連上Server";
+// The connection whose moves the game played has closed before the board was full.
+inline constexpr char kPeerLeft[] = "對方已離線";
 // Shown with the text of a number field that does not read as a number.
 inline constexpr char kNotANumber[] = "「%1」不是有效的整數值";
 

@@ -53,21 +53,21 @@ class FuzzCopy : public net::MatchCopy {
   void PeerMovePlaced(char side, int x, int y) override {
     fuzz::Require(game_.OnBoard(x, y) && game_.At(x, y) == side);
   }
-  std::optional<Cell> ComputerMove() override {
-    played_.reset();
-    if (rules::GameResult(game_) != rules::kGameGoesOn) {
-      return std::nullopt;
-    }
-    for (int x = 0; x < game_.boardSize && !played_; ++x) {
-      for (int y = 0; y < game_.boardSize && !played_; ++y) {
-        if (rules::CanPlace(game_, side_, x, y)) {
-          rules::PlaceDisc(game_, side_, x, y);
-          played_ = Cell{x, y};
+  std::optional<Cell> FindMove(char side) override {
+    fuzz::Require(side == side_ && rules::GameResult(game_) == rules::kGameGoesOn);
+    for (int x = 0; x < game_.boardSize; ++x) {
+      for (int y = 0; y < game_.boardSize; ++y) {
+        if (rules::CanPlace(game_, side, x, y)) {
+          return Cell{x, y};
         }
       }
     }
-    side_ = rules::Opponent(side_);
-    return played_;
+    return std::nullopt;
+  }
+  void OwnMovePlaced(char side, Cell cell, const rules::Board& before) override {
+    fuzz::Require(before[rules::CellIndex(cell.x, cell.y)] == rules::kEmpty &&
+                  game_.At(cell.x, cell.y) == side);
+    played_ = cell;
   }
   void ReportBadNumber(std::string_view field) override {
     fuzz::Require(!net::FieldToInteger(field));
@@ -77,11 +77,13 @@ class FuzzCopy : public net::MatchCopy {
   // reply is the move just played, and the end follows from the board.
   void Handle(const std::string& text) {
     std::optional<std::string> sent;
+    played_.reset();
     const net::StepResult step =
-        net::ClientRead(*this, text, [&sent](const std::string& bytes) { sent = bytes; });
+        net::ClientRead(*this, text, notes_, [&sent](const std::string& bytes) { sent = bytes; });
     fuzz::Require(fuzz::HoldsOnlyDiscs(game_));
     if (!step.played) {
-      fuzz::Require(!sent && step.end == net::MatchEnd::kGoesOn);
+      fuzz::Require(!sent && step.end == (net::IsDoneMessage(text) ? net::MatchEnd::kPeerChoseNoMove
+                                                                   : net::MatchEnd::kGoesOn));
       return;
     }
     if (sent) {
@@ -100,6 +102,9 @@ class FuzzCopy : public net::MatchCopy {
       case net::MatchEnd::kGoesOn:
         fuzz::Require(!full && sent.has_value());
         break;
+      case net::MatchEnd::kPeerChoseNoMove:
+        fuzz::Require(false);
+        break;
     }
   }
 
@@ -107,6 +112,7 @@ class FuzzCopy : public net::MatchCopy {
   rules::GameState game_;
   char side_ = rules::kBlack;
   std::optional<Cell> played_;
+  net::PeerNotes notes_;
 };
 
 // A message is bytes that came, in their order: a whole one, or the start of one whose rest did
@@ -115,10 +121,12 @@ void CheckMessage(const std::string& text, TimePoint now, std::optional<TimePoin
   fuzz::Require(!text.empty() && firstByte.has_value());
   const std::size_t whole = net::IsMoveMessage(text)   ? net::kMoveMessageLength
                             : net::IsInitMessage(text) ? net::kInitMessageLength
+                            : net::IsDoneMessage(text) ? net::kDoneMessageLength
                                                        : 0;
   if (whole == 0) {
     fuzz::Require(text.size() < net::kMoveKeyword.size() &&
-                  (net::kMoveKeyword.starts_with(text) || net::kInitKeyword.starts_with(text)));
+                  (net::kMoveKeyword.starts_with(text) || net::kInitKeyword.starts_with(text) ||
+                   net::kDoneKeyword.starts_with(text)));
   } else {
     fuzz::Require(text.size() <= whole);
   }
