@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -43,6 +44,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
 
   CreateControls();
+  NameControls();
   SetTabOrder();
   display_.FollowControls();
   messageBox_ = [this](const QString& text) {
@@ -102,6 +104,9 @@ void TForm1::CreateControls() {
   ClientSocket1 = new ClientSocket(this);
 
   connect(Image1, &BoardPicture::Pressed, this, &TForm1::Image1MouseDown);
+  // Queued: the picture notices a new ratio while it handles an event of its own.
+  connect(Image1, &BoardPicture::RatioChanged, this, &TForm1::Image1RatioChanged,
+          Qt::QueuedConnection);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
@@ -113,6 +118,19 @@ void TForm1::CreateControls() {
   // Queued, so that no message box runs inside a socket's own signal.
   connect(ServerSocket1, &ServerSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
   connect(ClientSocket1, &ClientSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
+}
+
+// A label names the field beside it, as assistive technology reads the window; buttons and
+// check boxes are named by their own texts.
+void TForm1::NameControls() {
+  const std::pair<QLabel*, QWidget*> fields[] = {
+      {Label1, SpinEdit1}, {Label2, ComboBox1}, {Label3, SpinEdit2}, {Label4, Edit1}};
+  for (const auto& [label, field] : fields) {
+    label->setBuddy(field);
+    // The selector would be named by its text, the side, without it.
+    field->setAccessibleName(label->text());
+  }
+  Image1->setAccessibleName(Text(texts::kBoardName));
 }
 
 void TForm1::SetTabOrder() {
@@ -157,6 +175,16 @@ void TForm1::CentreOnScreen() {
 
 void TForm1::FormShow() { NewGame(); }
 
+// The caption is the status line: whose turn, the progress of a search, the result. Every
+// text written into it is told as the window's new name.
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive()) {
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+  }
+  QWidget::changeEvent(event);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   closing_ = true;
   searcher_.RequestStop();
@@ -192,6 +220,7 @@ void TForm1::SpeedButton1Click() { continueFlag_ = true; }
 void TForm1::NewGame() {
   rules::ResetBoard(game_, SpinEdit1->CurrentValue());
   DrawBoard();
+  TellBoard();
   ComboBox1->setCurrentText(Text(texts::kBlackSide));
 }
 

@@ -86,6 +86,9 @@ class TForm1 : public QWidget {
 
   void DrawGrid();
   void DrawBoard();
+  // Tells assistive technology the board as it stands, where a move or a new board has been
+  // played; never from inside a search, whose trial positions are nobody's to hear.
+  void TellBoard();
 
   // One move of the computer for the side that the selector names. moveX and moveY get the
   // cell played, or -1 when the turn played nothing.
@@ -105,6 +108,7 @@ class TForm1 : public QWidget {
   void FormKeyDown();
   void BitBtn1Click();
   void Image1MouseDown(int X, int Y);
+  void Image1RatioChanged();
   void SpeedButton1Click();
   void BitBtn2Click();
   void BitBtn3Click();
@@ -119,6 +123,7 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Marks a handler's span in which the board may change; see TurnUnderWay. Spans nest: a
@@ -140,11 +145,13 @@ class TForm1 : public QWidget {
   class MatchCopy;
 
   void CreateControls();
+  void NameControls();
   void SetTabOrder();
   void CentreOnScreen();
   bool IsPartOfThisWindow(const QWidget* widget) const;
   void ShowMessage(const QString& text);
   void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
+  void RedrawIfOwed();
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
 
@@ -154,6 +161,8 @@ class TForm1 : public QWidget {
   // Set once the window is closing: searches, pauses and blinks end at once.
   bool closing_ = false;
   bool shownBefore_ = false;
+  // The picture went to another ratio while a turn was under way; the turn's end redraws it.
+  bool redrawOwed_ = false;
   MessageBoxFn messageBox_;
   std::chrono::milliseconds blinkStep_{100};
   std::chrono::duration<double> thinkingTime_{};

@@ -35,6 +35,7 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
     SetLabelCaption(Label5,
                     QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
     BlinkAndPlay(side, chosen.x, chosen.y, moveX, moveY);
+    TellBoard();
     result = rules::GameResult(game_);
     AnnounceResult(result);
   }

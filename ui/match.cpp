@@ -15,7 +15,10 @@ TForm1::BusySpan::~BusySpan() {
   form_.busy_ = before_;
   if (!before_) {
     // Not from inside the span's own handler, which may still be unwinding.
-    QTimer::singleShot(0, &form_, [form = &form_] { form->HandleMatchMessages(); });
+    QTimer::singleShot(0, &form_, [form = &form_] {
+      form->RedrawIfOwed();
+      form->HandleMatchMessages();
+    });
   }
 }
 
@@ -107,7 +110,10 @@ class TForm1::MatchCopy final : public net::MatchCopy {
     form_.ComboBox1->setCurrentText(
         Text(side == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide));
   }
-  void PeerMovePlaced(char, int, int) override { form_.DrawBoard(); }
+  void PeerMovePlaced(char, int, int) override {
+    form_.DrawBoard();
+    form_.TellBoard();
+  }
   std::optional<Cell> ComputerMove() override {
     int moveX = -1;
     int moveY = -1;
