@@ -217,6 +217,15 @@ TEST_F(Accessibility, NothingOfTheSearchsTrialsIsTold) {
   form->BitBtn2->click();
   EXPECT_EQ(ToldCells(), CellsThatDiffer(before));
   EXPECT_GT(form->Searcher().PositionsSearched(), 100);
+  // The count of positions is told once the search has ended.
+  QStringList counts;
+  for (const Told& t : events) {
+    if (t.object == form->Label7) {
+      counts << t.name;
+    }
+  }
+  ASSERT_LE(counts.size(), 2) << counts.join(", ").toStdString();
+  EXPECT_EQ(counts.back(), form->Label7->text());
   // One progress caption for each cell of the top level, then whose turn it is.
   const QStringList captions = CaptionsTold();
   EXPECT_EQ(captions.size(), 36 + 1) << captions.join(", ").toStdString();

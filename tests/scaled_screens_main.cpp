@@ -1,5 +1,5 @@
-// Runs every test of the binary once on each of three offscreen screens, at device pixel
-// ratios 1, 1.5 and 2, with each test's windows opening on that screen.
+// Runs every test of the binary once on each of the offscreen screens of scaled_screens.json,
+// at device pixel ratios from 1 to 3, with each test's windows opening on that screen.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 #include "ui/widgets/accessible_board.h"
 
