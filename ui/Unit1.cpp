@@ -126,8 +126,9 @@ void TForm1::NameControls() {
   const std::pair<QLabel*, QWidget*> fields[] = {
       {Label1, SpinEdit1}, {Label2, ComboBox1}, {Label3, SpinEdit2}, {Label4, Edit1}};
   for (const auto& [label, field] : fields) {
+    // The buddy links the label to its field; Qt on Linux names an editable selector by its
+    // text and has the screen reader say the label from that link.
     label->setBuddy(field);
-    // The selector would be named by its text, the side, without it.
     field->setAccessibleName(label->text());
   }
   Image1->setAccessibleName(Text(texts::kBoardName));
