@@ -89,6 +89,17 @@ class Accessibility : public WindowTest {
     }
     return cells;
   }
+  // The one cell that was empty before and holds a disc now.
+  std::pair<int, int> LastMove(const rules::GameState& before) const {
+    std::vector<std::pair<int, int>> placed;
+    for (const auto& [x, y] : CellsThatDiffer(before)) {
+      if (before.At(x, y) == rules::kEmpty) {
+        placed.emplace_back(x, y);
+      }
+    }
+    EXPECT_EQ(placed.size(), 1u);
+    return placed.empty() ? std::pair{-1, -1} : placed.front();
+  }
   QStringList CaptionsTold() const {
     QStringList captions;
     for (const Told& t : events) {
@@ -197,13 +208,23 @@ TEST_F(Accessibility, TheBoardIsATableOfItsCells) {
   }));
 }
 
-TEST_F(Accessibility, AMoveTellsEveryCellItChanged) {
+// The board's description names the move played: where the computer played, for instance,
+// which a screen reader would otherwise find only by going through the changed cells.
+TEST_F(Accessibility, AMoveTellsEveryCellItChangedAndNamesItself) {
+  EXPECT_EQ(Board()->text(QAccessible::Description), "") << "no move on a new board";
   const rules::GameState before = form->Game();
   form->SpinEdit2->setValue(2);
   form->BitBtn2->click();
   ASSERT_FALSE(CellsThatDiffer(before).empty());
   EXPECT_EQ(ToldCells(), CellsThatDiffer(before));
   ExpectCellsShowTheBoard();
+  const auto [x, y] = LastMove(before);
+  EXPECT_EQ(Board()->text(QAccessible::Description), CellName(x, y, rules::kBlack));
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Told& t) {
+    return t.type == QAccessible::DescriptionChanged && t.object == form->Image1;
+  }));
+  form->BitBtn1->click();
+  EXPECT_EQ(Board()->text(QAccessible::Description), "");
 }
 
 // With the trace on, the search redraws each of its trial positions; none of them is told,

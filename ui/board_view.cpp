@@ -1,6 +1,8 @@
 #include "ui/board_view.h"
 
 #include <QPainter>
+#include <optional>
+#include <vector>
 
 #include "ui/Unit1.h"
 #include "ui/texts.h"
@@ -115,16 +117,24 @@ QString CellContent(char code) {
 
 }  // namespace
 
+// The move played is the one new disc since the board was last told; a new board has none.
 void TForm1::TellBoard() {
   const int n = game_.boardSize;
+  const QString empty = QString::fromUtf8(texts::kEmptyCell);
+  const bool sameBoard = Image1->CellsAcross() == n;
   QStringList contents;
   contents.reserve(n * n);
+  std::vector<QPoint> placed;
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
       contents << CellContent(game_.At(x, y));
+      if (sameBoard && Image1->CellContent(x, y) == empty && contents.back() != empty) {
+        placed.emplace_back(x, y);
+      }
     }
   }
   Image1->TellCells(n, contents);
+  Image1->TellLastMove(placed.size() == 1 ? std::optional(placed.front()) : std::nullopt);
 }
 
 // At once when no turn is under way; a turn's own redraws are at the new ratio, and a turn

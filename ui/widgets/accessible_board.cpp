@@ -31,7 +31,7 @@ class BoardCell final : public QAccessibleInterface,
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return ColumnName(x_) + RowName(y_) + u' ' + Content();
+        return picture_ ? CellTitle(*picture_, x_, y_) : QString();
       case QAccessible::Value:
         return Content();
       default:
@@ -209,4 +209,8 @@ void TellCellChanged(BoardPicture& picture, int x, int y) {
     QAccessibleEvent changed(cell, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
   }
+}
+
+QString CellTitle(const BoardPicture& picture, int x, int y) {
+  return ColumnName(x) + RowName(y) + u' ' + picture.CellContent(x, y);
 }

@@ -3,6 +3,8 @@
 // press through the interface plays.
 #pragma once
 
+#include <QString>
+
 class BoardPicture;
 
 // Makes Qt describe every board picture as such a table; safe to call more than once.
@@ -10,3 +12,6 @@ void InstallAccessibleBoard();
 
 // Tells assistive technology that cell (x, y) of the picture has a new content.
 void TellCellChanged(BoardPicture& picture, int x, int y);
+
+// What the cell is called: its column and row, then its content ("d3 黑").
+QString CellTitle(const BoardPicture& picture, int x, int y);

@@ -91,6 +91,11 @@ void BoardPicture::TellCells(int across, const QStringList& contents) {
   }
 }
 
+// Qt tells assistive technology of the new description.
+void BoardPicture::TellLastMove(std::optional<QPoint> cell) {
+  setAccessibleDescription(cell ? CellTitle(*this, cell->x(), cell->y()) : QString());
+}
+
 QRect BoardPicture::CellRect(int x, int y) const {
   const int cell = across_ > 0 ? width() / across_ : 0;
   return QRect(x * cell, y * cell, cell, cell);

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class BoardPicture : public QWidget {
   Q_OBJECT
@@ -25,6 +26,8 @@ class BoardPicture : public QWidget {
   void TellCells(int across, const QStringList& contents);
   int CellsAcross() const { return across_; }
   QString CellContent(int x, int y) const { return contents_.value(x * across_ + y); }
+  // The table's description names the last move, the cell given, or nothing.
+  void TellLastMove(std::optional<QPoint> cell);
   // The square of cell (x, y) in the control's coordinates.
   QRect CellRect(int x, int y) const;
   // A press on the centre of cell (x, y), once the caller has returned.
