@@ -164,7 +164,9 @@ TEST_F(Accessibility, EveryControlHasAName) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form->SpinEdit1)->text(QAccessible::Value), "6");
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Edit1)->text(QAccessible::Value),
             "127.0.0.1");
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->text(QAccessible::Name), "黑白棋");
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+  EXPECT_EQ(window->text(QAccessible::Name), "黑白棋");
+  EXPECT_EQ(window->role(), QAccessible::Window);
 }
 
 // A screen reader says the label with the field it labels. The selector is named by the label

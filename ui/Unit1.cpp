@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -23,6 +24,15 @@ constexpr int kMinDepth = 0;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// A screen reader takes the game's window for a window, as it does a main window, and its
+// caption for the window's title; Qt would describe a plain widget as a client area.
+QAccessibleInterface* GameWindowAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("TForm1") && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
 // Names the control as the layout does and puts it in its place.
 template <typename Control>
 Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
@@ -34,6 +44,8 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  static const bool accessible = (QAccessible::installFactory(GameWindowAccessible), true);
+  (void)accessible;
   InstallFontSubstitutes();
   setWindowTitle(Text(texts::kWindowCaption));
   setFont(PixelFont(kControlFace, 12));
