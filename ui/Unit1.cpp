@@ -1,5 +1,7 @@
 #include "ui/Unit1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -22,6 +24,15 @@ constexpr int kMinDepth = 0;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// A screen reader takes the game's window for a window, as it does a main window, and its
+// caption for the window's title; Qt would describe a plain widget as a client area.
+QAccessibleInterface* GameWindowAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("TForm1") && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
 // Names the control as the layout does and puts it in its place.
 template <typename Control>
 Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
@@ -33,6 +44,8 @@ Control* Place(Control* control, const char* name, int left, int top, int width,
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  static const bool accessible = (QAccessible::installFactory(GameWindowAccessible), true);
+  (void)accessible;
   InstallFontSubstitutes();
   setWindowTitle(Text(texts::kWindowCaption));
   setFont(PixelFont(kControlFace, 12));
@@ -43,6 +56,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
 
   CreateControls();
+  NameControls();
   SetTabOrder();
   display_.FollowControls();
   messageBox_ = [this](const QString& text) {
@@ -105,6 +119,9 @@ void TForm1::CreateControls() {
                           [this] { return busy_ || closing_; }, this);
 
   connect(Image1, &BoardPicture::Pressed, this, &TForm1::Image1MouseDown);
+  // Queued: the picture notices a new ratio while it handles an event of its own.
+  connect(Image1, &BoardPicture::RatioChanged, this, &TForm1::Image1RatioChanged,
+          Qt::QueuedConnection);
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
@@ -116,6 +133,20 @@ void TForm1::CreateControls() {
   // Queued, so that no message box runs inside a socket's own signal.
   connect(ServerSocket1, &ServerSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
   connect(ClientSocket1, &ClientSocket::Failed, this, &TForm1::ShowMessage, Qt::QueuedConnection);
+}
+
+// A label names the field beside it, as assistive technology reads the window; buttons and
+// check boxes are named by their own texts.
+void TForm1::NameControls() {
+  const std::pair<QLabel*, QWidget*> fields[] = {
+      {Label1, SpinEdit1}, {Label2, ComboBox1}, {Label3, SpinEdit2}, {Label4, Edit1}};
+  for (const auto& [label, field] : fields) {
+    // The buddy links the label to its field; Qt on Linux names an editable selector by its
+    // text and has the screen reader say the label from that link.
+    label->setBuddy(field);
+    field->setAccessibleName(label->text());
+  }
+  Image1->setAccessibleName(Text(texts::kBoardName));
 }
 
 void TForm1::SetTabOrder() {
@@ -160,6 +191,16 @@ void TForm1::CentreOnScreen() {
 
 void TForm1::FormShow() { NewGame(); }
 
+// The caption is the status line: whose turn, the progress of a search, the result. Every
+// text written into it is told as the window's new name.
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive()) {
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+  }
+  QWidget::changeEvent(event);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   closing_ = true;
   searcher_.RequestStop();
@@ -198,6 +239,7 @@ void TForm1::NewGame() {
   peerLeft_ = false;
   rules::ResetBoard(game_, SpinEdit1->CurrentValue());
   DrawBoard();
+  TellBoard();
   ComboBox1->setCurrentText(Text(texts::kBlackSide));
 }
 

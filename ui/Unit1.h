@@ -89,6 +89,9 @@ class TForm1 : public QWidget {
 
   void DrawGrid();
   void DrawBoard();
+  // Tells assistive technology the board as it stands, where a move or a new board has been
+  // played; never from inside a search, whose trial positions are nobody's to hear.
+  void TellBoard();
 
   // One move of the computer for the side that the selector names. moveX and moveY get the
   // cell played, or -1 when the turn played nothing.
@@ -108,6 +111,7 @@ class TForm1 : public QWidget {
   void FormKeyDown();
   void BitBtn1Click();
   void Image1MouseDown(int X, int Y);
+  void Image1RatioChanged();
   void SpeedButton1Click();
   void BitBtn2Click();
   void BitBtn3Click();
@@ -122,6 +126,7 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // Marks a handler's span in which the board may change; see TurnUnderWay. Spans nest: a
@@ -143,6 +148,7 @@ class TForm1 : public QWidget {
   class GameCopy;
 
   void CreateControls();
+  void NameControls();
   void SetTabOrder();
   void CentreOnScreen();
   bool IsPartOfThisWindow(const QWidget* widget) const;
@@ -151,6 +157,7 @@ class TForm1 : public QWidget {
   std::optional<net::MatchCopy::Cell> FindMove(char side);
   void BlinkMove(const rules::Board& before);
   void EndTurn(net::MatchCopy::TurnEnd how);
+  void RedrawIfOwed();
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
   void TakeMatchText(QPointer<MatchConnection> from, const std::string& text);
@@ -163,6 +170,8 @@ class TForm1 : public QWidget {
   // Set once the window is closing: searches, pauses and blinks end at once.
   bool closing_ = false;
   bool shownBefore_ = false;
+  // The picture went to another ratio while a turn was under way; the turn's end redraws it.
+  bool redrawOwed_ = false;
   MessageBoxFn messageBox_;
   std::chrono::milliseconds blinkStep_{100};
   std::chrono::duration<double> thinkingTime_{};

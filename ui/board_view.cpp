@@ -1,17 +1,34 @@
 #include "ui/board_view.h"
 
 #include <QPainter>
+#include <optional>
+#include <vector>
 
 #include "ui/Unit1.h"
+#include "ui/texts.h"
 #include "ui/widgets/event_pump.h"
 
+namespace {
+
+// Qt's aliased pen covers the pixels whose centres lie under it, so at ratio 1 a line at X
+// covers pixel X, the one to the right of the coordinate. On a finer screen the same shift of
+// half a window pixel puts every stroke on the window pixels that it covers at ratio 1.
+void AlignStrokes(QPainter& painter, const QImage& picture) {
+  if (picture.devicePixelRatio() != 1) {
+    painter.translate(0.5, 0.5);
+  }
+}
+
+}  // namespace
+
 void PaintGrid(QImage& picture, int boardSize) {
-  const int w = picture.width();
-  const int h = picture.height();
+  const int w = PictureSize(picture).width();
+  const int h = PictureSize(picture).height();
   const int cell = CellPixels(picture, boardSize);
   const int span = cell * boardSize;
   QPainter painter(&picture);
   painter.fillRect(0, 0, w, h, kBackgroundColour);
+  AlignStrokes(painter, picture);
   painter.setPen(QPen(kGridColour, 1));
   for (int i = 0; i <= boardSize; ++i) {
     painter.drawLine(i * cell, 0, i * cell, span);
@@ -30,6 +47,7 @@ void PaintBoard(QImage& picture, const rules::GameState& game) {
   PaintGrid(picture, n);
   const int cell = CellPixels(picture, n);
   QPainter painter(&picture);
+  AlignStrokes(painter, picture);
   painter.setPen(QPen(kGridColour, 1));
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
@@ -81,7 +99,56 @@ void TForm1::DrawGrid() {
 }
 
 void TForm1::DrawBoard() {
+  redrawOwed_ = false;
   PaintBoard(Image1->Canvas(), game_);
   Image1->update();
   HandlePendingEvents();
+}
+
+namespace {
+
+QString CellContent(char code) {
+  if (code == rules::kEmpty) {
+    return QString::fromUtf8(texts::kEmptyCell);
+  }
+  // Any code but white is drawn, and so told, as black.
+  return QString::fromUtf8(code == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide);
+}
+
+}  // namespace
+
+// The move played is the one new disc since the board was last told; a new board has none.
+void TForm1::TellBoard() {
+  const int n = game_.boardSize;
+  const QString empty = QString::fromUtf8(texts::kEmptyCell);
+  const bool sameBoard = Image1->CellsAcross() == n;
+  QStringList contents;
+  contents.reserve(n * n);
+  std::vector<QPoint> placed;
+  for (int x = 0; x < n; ++x) {
+    for (int y = 0; y < n; ++y) {
+      contents << CellContent(game_.At(x, y));
+      if (sameBoard && Image1->CellContent(x, y) == empty && contents.back() != empty) {
+        placed.emplace_back(x, y);
+      }
+    }
+  }
+  Image1->TellCells(n, contents);
+  Image1->TellLastMove(placed.size() == 1 ? std::optional(placed.front()) : std::nullopt);
+}
+
+// At once when no turn is under way; a turn's own redraws are at the new ratio, and a turn
+// that ends without one redraws at its end.
+void TForm1::Image1RatioChanged() {
+  if (busy_) {
+    redrawOwed_ = true;
+  } else {
+    DrawBoard();
+  }
+}
+
+void TForm1::RedrawIfOwed() {
+  if (redrawOwed_ && !busy_ && !closing_) {
+    DrawBoard();
+  }
 }

@@ -15,8 +15,14 @@ inline const QColor kFrameColour{0, 0, 255};
 inline const QColor kWhiteDiscColour{255, 255, 255};
 inline const QColor kBlackDiscColour{0, 0, 0};
 
+// The picture's size in the window's pixels, whatever the resolution of its canvas; every
+// coordinate below is in these pixels.
+inline QSize PictureSize(const QImage& picture) { return picture.deviceIndependentSize().toSize(); }
+
 // The side of one grid square in pixels; the grid may fall short of the picture.
-inline int CellPixels(const QImage& picture, int boardSize) { return picture.width() / boardSize; }
+inline int CellPixels(const QImage& picture, int boardSize) {
+  return PictureSize(picture).width() / boardSize;
+}
 
 void PaintGrid(QImage& picture, int boardSize);
 

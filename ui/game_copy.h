@@ -26,9 +26,15 @@ class TForm1::GameCopy final : public net::MatchCopy {
     form_.ComboBox1->setCurrentText(
         QString::fromUtf8(side == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide));
   }
-  void PeerMovePlaced(char, int, int) override { form_.DrawBoard(); }
+  void PeerMovePlaced(char, int, int) override {
+    form_.DrawBoard();
+    form_.TellBoard();
+  }
   std::optional<Cell> FindMove(char side) override { return form_.FindMove(side); }
-  void OwnMovePlaced(char, Cell, const rules::Board& before) override { form_.BlinkMove(before); }
+  void OwnMovePlaced(char, Cell, const rules::Board& before) override {
+    form_.BlinkMove(before);
+    form_.TellBoard();
+  }
   void TurnEnded(TurnEnd how) override {
     form_.EndTurn(how);
     if (road_ == Road::kMatch) {

@@ -16,7 +16,10 @@ TForm1::BusySpan::~BusySpan() {
   form_.busy_ = before_;
   if (!before_) {
     // Not from inside the span's own handler, which may still be unwinding.
-    QTimer::singleShot(0, &form_, [form = &form_] { form->HandleMatchMessages(); });
+    QTimer::singleShot(0, &form_, [form = &form_] {
+      form->RedrawIfOwed();
+      form->HandleMatchMessages();
+    });
   }
 }
 

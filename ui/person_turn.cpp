@@ -10,8 +10,8 @@ void TForm1::Image1MouseDown(int X, int Y) {
   }
   BusySpan span(*this);
   const int n = game_.boardSize;
-  const int x = X / (Image1->Canvas().width() / n);
-  const int y = Y / (Image1->Canvas().height() / n);
+  const int x = X / (Image1->width() / n);
+  const int y = Y / (Image1->height() / n);
   const char side = SideToMove();
   if (!rules::CanPlace(game_, side, x, y)) {
     ShowMessage(QString::fromUtf8(texts::kCannotPlaceHere));
@@ -20,6 +20,7 @@ void TForm1::Image1MouseDown(int X, int Y) {
   rules::PlaceDisc(game_, side, x, y);
   ToggleSide();
   DrawBoard();
+  TellBoard();
   const char result = rules::GameResult(game_);
   if (result != rules::kGameGoesOn) {
     AnnounceResult(result);

@@ -27,8 +27,16 @@ void SearchDisplay::FollowDisplay(bool& display, bool on) {
 
 void SearchDisplay::SearchStarting() {
   countShown_ = form_.Searcher().PositionsSearched();
+  // A label with a name of its own sends assistive technology nothing as its text changes:
+  // the count is told once the search has ended, not from inside it.
+  form_.Label7->setAccessibleName(form_.Label7->text());
   sinceEvents_.start();
   callsUntilClockCheck_ = kCallsPerClockCheck;
+}
+
+void SearchDisplay::SearchEnded() {
+  ShowCount();
+  form_.Label7->setAccessibleName(QString());
 }
 
 void SearchDisplay::KeepWindowAlive() {

@@ -28,7 +28,7 @@ class SearchDisplay final : public engine::SearchHooks {
   // Before a search: no count of it is shown yet.
   void SearchStarting();
   // After the search: Label7 shows the count of its last leaf, if it scored any.
-  void SearchEnded() { ShowCount(); }
+  void SearchEnded();
 
   // Without a display, TrialPlaced, LeafScored, TrialUndone and NodeDone do nothing.
   bool ShowsNow() const { return anyDisplay_; }

@@ -28,6 +28,11 @@ inline constexpr char kDefaultPeerAddress[] = "127.0.0.1";
 inline constexpr char kClientButton[] = "電腦對戰(Client)";
 inline constexpr char kLabel8[] = "Reversi";
 
+// What assistive technology calls the board picture and an empty cell of it; a cell with a
+// disc is called by its side's text.
+inline constexpr char kBoardName[] = "棋盤";
+inline constexpr char kEmptyCell[] = "空";
+
 inline constexpr char kCannotPlaceHere[] = "無法下這裡";
 
 inline constexpr char kEvaluationPrefix[] = "評估:";

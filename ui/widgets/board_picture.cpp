@@ -1,20 +1,68 @@
 #include "ui/widgets/board_picture.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
+#include <utility>
+
+#include "ui/widgets/accessible_board.h"
+
+namespace {
+
+QImage BlankCanvas(QSize size, qreal ratio) {
+  QImage canvas(size * ratio, QImage::Format_RGB32);
+  canvas.setDevicePixelRatio(ratio);
+  canvas.fill(Qt::white);
+  return canvas;
+}
+
+}  // namespace
 
 BoardPicture::BoardPicture(int width, int height, QWidget* parent)
-    : QWidget(parent), canvas_(width, height, QImage::Format_RGB32) {
-  canvas_.fill(Qt::white);
+    : QWidget(parent), canvas_(BlankCanvas(QSize(width, height), devicePixelRatioF())) {
   setFixedSize(width, height);
   // The canvas covers every pixel, so nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  InstallAccessibleBoard();
+}
+
+// A window moved to another screen tells each of its controls so; the ratio is checked again
+// at every show and paint, since a screen may also change its own ratio.
+bool BoardPicture::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+    case QEvent::Show:
+      FollowScreenRatio();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void BoardPicture::FollowScreenRatio() {
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == canvas_.devicePixelRatio()) {
+    return;
+  }
+  QImage canvas = BlankCanvas(size(), ratio);
+  QPainter painter(&canvas);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(rect(), canvas_);
+  painter.end();
+  canvas_ = std::move(canvas);
+  emit RatioChanged();
 }
 
 void BoardPicture::paintEvent(QPaintEvent* event) {
+  FollowScreenRatio();
+  const QRect area = event->rect();
+  const qreal ratio = canvas_.devicePixelRatio();
   QPainter painter(this);
-  painter.drawImage(event->rect(), canvas_, event->rect());
+  painter.drawImage(area, canvas_,
+                    QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 // A press counts in the pixel it falls in: on a screen with a fractional scale the position
@@ -22,4 +70,41 @@ void BoardPicture::paintEvent(QPaintEvent* event) {
 void BoardPicture::mousePressEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   emit Pressed(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+}
+
+void BoardPicture::TellCells(int across, const QStringList& contents) {
+  const bool resized = across != across_;
+  const QStringList before = std::exchange(contents_, contents);
+  across_ = across;
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  if (resized) {
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+    return;
+  }
+  for (int i = 0; i < contents_.size(); ++i) {
+    if (contents_[i] != before.value(i)) {
+      TellCellChanged(*this, i / across_, i % across_);
+    }
+  }
+}
+
+// Qt tells assistive technology of the new description.
+void BoardPicture::TellLastMove(std::optional<QPoint> cell) {
+  setAccessibleDescription(cell ? CellTitle(*this, cell->x(), cell->y()) : QString());
+}
+
+QRect BoardPicture::CellRect(int x, int y) const {
+  const int cell = across_ > 0 ? width() / across_ : 0;
+  return QRect(x * cell, y * cell, cell, cell);
+}
+
+// Queued, as a click on a button through assistive technology is: the press may start a
+// whole computer turn, which is not to run inside the caller's request.
+void BoardPicture::PressCell(int x, int y) {
+  const QRect square = CellRect(x, y);
+  const QPoint centre = square.topLeft() + QPoint(square.width() / 2, square.height() / 2);
+  QTimer::singleShot(0, this, [this, centre] { emit Pressed(centre.x(), centre.y()); });
 }
