@@ -11,7 +11,7 @@ shift
 status=0
 for program in "$@"; do
   found=$("$objdump" -d --no-show-raw-insn -C "$program" | awk '
-    /^[0-9a-f]+ <.*>:$/ { name = $0; inKernel = name ~ /engine::kernel_x86_64_v[234]::/; next }
+    /^[0-9a-f]+ <.*>:$/ { name = $0; inKernel = name ~ /engine::kernel_x86_64_v[23]::/; next }
     inKernel || NF < 2 { next }
     {
       op = $2
