@@ -3,12 +3,15 @@
 // top-level node.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/evaluate.h"
+#include "engine/kernel_namespace.h"
 #include "engine/search_hooks.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 template <typename Hooks, typename Board, bool kCutOff>
 class SearchTree;
@@ -34,6 +37,11 @@ class SearchControl {
   bool StopRequested() const { return stopRequested_; }
   void ClearStop() { stopRequested_ = false; }
 
+  // A request to stop from outside the search, for instance from another thread: while signal
+  // is not null the search polls it as every node above the parents of leaves begins, and once it
+  // is true stops as RequestStop does.
+  void StopOn(const std::atomic<bool>* signal) { stopSignal_ = signal; }
+
  private:
   template <typename Hooks, typename Board, bool kCutOff>
   friend class SearchTree;
@@ -42,6 +50,8 @@ class SearchControl {
   CellScores cellScores_{};
   MoveScores topMoveScores_{};
   bool stopRequested_ = false;
+  const std::atomic<bool>* stopSignal_ = nullptr;
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

@@ -98,8 +98,9 @@ constexpr bool Promised(bool promise) {
 // each takes:
 //   hooks                    reads  follows   reads   shows on  steady  path
 //                            game   progress  scores  demand    depth
-//   QuietHooks (the tool,    no     no        no      yes,      -       quiet: no step calls
-//     the benches)                                    never                a hook
+//   QuietHooks (the          no     no        no      yes,      -       quiet: no step calls
+//     kernels: the tools,                             never                a hook
+//     the benches)
 //   SearchDisplay (the       yes    yes       yes     yes       yes     displays off: quiet
 //     window)                                                           once settled; on: on
 //                                                                       demand
@@ -143,19 +144,6 @@ struct HookTraits {
     }
     return false;
   }();
-};
-
-// NoHooks that nothing can override, promising to read nothing, follow no progress and never
-// show the search: a search with them spends nothing on its hooks. Their depth setting names
-// no node, so not asking it changes nothing.
-class QuietHooks final : public NoHooks {
- public:
-  static constexpr bool kReadsGame = false;
-  static constexpr bool kFollowsProgress = false;
-  static constexpr bool kReadsMoveScores = false;
-
-  QuietHooks() : NoHooks(-1) {}
-  static constexpr bool ShowsNow() { return false; }
 };
 
 }  // namespace engine

@@ -23,7 +23,9 @@
 //           the scan (Step 11). Otherwise on with Step 2.
 //   Step 10. The depth setting asked for the cells after the last move, as in Step 3.
 //   Step 11. NodeDone, and the best value and its move handed back.
-// A stop requested in any hook ends every node at once, without a further hook.
+// A stop requested in any hook ends every node at once, without a further hook; so does the
+// stop signal of SearchControl::StopOn, which every node above the parents of leaves polls as
+// it begins.
 //
 // Which steps call which hooks depends on what the hooks promise (HookTraits in
 // search_hooks.h, with the table of the program's hooks classes):
@@ -48,6 +50,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <experimental/simd>
@@ -58,6 +61,7 @@
 #include "engine/colour.h"
 #include "engine/evaluate.h"
 #include "engine/inlining.h"
+#include "engine/kernel_namespace.h"
 #include "engine/node_rules.h"
 #include "engine/search_board.h"
 #include "engine/search_control.h"
@@ -65,6 +69,7 @@
 #include "rules/board.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 template <typename Hooks, typename Board, bool kCutOff>
 class SearchTree {
@@ -216,7 +221,7 @@ class SearchTree {
   // and calls no further hook.
   template <bool kLeaves>
   REVERSI_INLINE bool Scan(Node& node, Choice& choice) {
-    if (Stopped()) {
+    if (Stopped() || (!kLeaves && Signalled())) {
       return false;
     }
     Cells candidates = board_.Candidates(node.position);
@@ -523,6 +528,16 @@ class SearchTree {
 
   bool Stopped() const { return control_.stopRequested_; }
 
+  // Polls the stop signal, which turns into a stop request once it is set. Only the nodes
+  // above the parents of leaves poll it: a parent of leaves scans its few hundred leaves in
+  // microseconds.
+  bool Signalled() {
+    if (control_.stopSignal_ != nullptr && control_.stopSignal_->load(std::memory_order_relaxed)) {
+      control_.stopRequested_ = true;
+    }
+    return control_.stopRequested_;
+  }
+
   const rules::GameState& game_;  // which the mirror writes, for the evaluation of a leaf
   Hooks& hooks_;
   SearchControl& control_;
@@ -533,4 +548,5 @@ class SearchTree {
   const int cells_;  // N·N, which the discs of a full board number
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

@@ -97,14 +97,18 @@ void RecordEngine(const SearchCase& c, CallRecord& record) {
   record.topScores = searcher.TopMoveScores();
 }
 
-// The search with the hooks of the search tool, which show nothing and never stop it: what it
-// returns.
+// The search with the hooks of the search tool, which show nothing and never stop it, by the
+// process's kernel: what it returns.
 void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
-  rules::GameState game = c.start;
-  engine::QuietHooks hooks;
-  engine::BasicSearcher<engine::QuietHooks> searcher(game, hooks);
-  Search(searcher, c, game, record);
-  record.topScores = searcher.TopMoveScores();
+  const rules::GameState game = c.start;
+  const engine::QuietOutcome outcome = engine::RunSearch(game, c.kind, c.depth, c.side);
+  record.value = outcome.result.value;
+  record.x = outcome.result.x;
+  record.y = outcome.result.y;
+  record.leaves = outcome.leaves;
+  record.stopped = outcome.stopped;
+  record.boardAfter = game.board;
+  record.topScores = outcome.topMoveScores;
 }
 
 // What hooks that read nothing and follow no progress are shown of a record.

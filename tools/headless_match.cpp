@@ -234,9 +234,8 @@ void HeadlessMatch::NewGame(int n) {
 }
 
 std::optional<net::MatchCopy::Cell> HeadlessMatch::FindMove(char side) {
-  searcher_.SetPositionsSearched(0);
   const engine::SearchResult chosen =
-      engine::RunSearch(searcher_, options_.search, options_.depth, side);
+      engine::RunSearch(game_, options_.search, options_.depth, side).result;
   if (chosen.x == engine::kNoMove) {
     return std::nullopt;
   }

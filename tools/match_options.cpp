@@ -112,7 +112,7 @@ std::string MatchHelpText() {
          "白勝N or 平手), or 'no move' when the side to move had none. A server first says\n"
          "'listening on port N' on stderr. Without --timeout it waits as long as its peer\n"
          "thinks, and for ever for a peer that stays connected and sends nothing.\n\nOptions:\n" +
-         OptionsHelp(Options()) + StatusHelp();
+         OptionsHelp(Options()) + KernelHelp() + StatusHelp();
 }
 
 std::string MatchVersionText() { return VersionLine(kProgram); }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/evaluate.h"
-#include "engine/search.h"
+#include "engine/search_start.h"
 #include "tools/search_options.h"
 
 namespace tools {
@@ -32,28 +32,24 @@ void PrintEvaluation(const ToolOptions& options, std::ostream& out) {
 }
 
 struct TimedSearch {
-  engine::SearchResult result;
-  std::int64_t leaves;
-  engine::MoveScores topMoveScores;
+  engine::QuietOutcome outcome;
   double seconds;
 };
 
-// One search of game, which it leaves as it found it, with hooks that show nothing.
-TimedSearch Search(rules::GameState game, engine::SearchKind kind, int depth, char side) {
-  engine::QuietHooks hooks;
-  engine::BasicSearcher searcher(game, hooks);
-  searcher.SetPositionsSearched(0);
+// One search of game with hooks that show nothing, by the process's kernel.
+TimedSearch Search(const rules::GameState& game, engine::SearchKind kind, int depth, char side) {
   const auto start = std::chrono::steady_clock::now();
-  const engine::SearchResult result = engine::RunSearch(searcher, kind, depth, side);
+  const engine::QuietOutcome outcome = engine::RunSearch(game, kind, depth, side);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  return {result, searcher.PositionsSearched(), searcher.TopMoveScores(), seconds.count()};
+  return {outcome, seconds.count()};
 }
 
 void PrintSearch(const ToolOptions& options, std::ostream& out) {
   const TimedSearch search = Search(options.game, options.search, options.depth, options.side);
-  out << "value " << search.result.value << "\nmove " << search.result.x << ' ' << search.result.y
-      << "\nleaves " << search.leaves << "\nscores\n";
-  PrintGrid(out, search.topMoveScores, options.game.boardSize);
+  const engine::QuietOutcome& outcome = search.outcome;
+  out << "value " << outcome.result.value << "\nmove " << outcome.result.x << ' '
+      << outcome.result.y << "\nleaves " << outcome.leaves << "\nscores\n";
+  PrintGrid(out, outcome.topMoveScores, options.game.boardSize);
   out << "seconds " << std::fixed << std::setprecision(6) << search.seconds << '\n';
 }
 
@@ -77,11 +73,12 @@ void PrintBench(std::ostream& out) {
     rules::GameState game;
     rules::ResetBoard(game, c.size);
     const TimedSearch search = Search(game, c.kind, c.depth, rules::kBlack);
-    total += search.leaves;
+    const std::int64_t leaves = search.outcome.leaves;
+    total += leaves;
     out << c.size << 'x' << c.size << ' '
         << (c.kind == engine::SearchKind::kMinimax ? "minimax" : "alphabeta") << " depth "
-        << c.depth << ": " << search.leaves << " leaves, " << std::fixed << std::setprecision(0)
-        << static_cast<double>(search.leaves) / search.seconds << " leaves/s\n";
+        << c.depth << ": " << leaves << " leaves, " << std::fixed << std::setprecision(0)
+        << static_cast<double>(leaves) / search.seconds << " leaves/s\n";
   }
   out << "leaves " << total << '\n';
 }
@@ -95,8 +92,16 @@ int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std
     err << error << '\n';
     return kUsageError;
   }
-  if (options.help || options.version) {
-    out << (options.help ? HelpText() : VersionText());
+  if (options.help) {
+    out << HelpText();
+    return 0;
+  }
+  if (!CheckSearchKernel(error)) {
+    err << error << '\n';
+    return kUsageError;
+  }
+  if (options.version) {
+    out << VersionText();
     return 0;
   }
   if (options.bench) {
