@@ -3,6 +3,7 @@
 // top-level node.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/evaluate.h"
@@ -27,12 +28,13 @@ class SearchControl {
   // where it tried none.
   const MoveScores& TopMoveScores() const { return topMoveScores_; }
 
-  // Called from a hook, for instance when the window is closing: every node of the running
-  // search returns at once, with the board restored and no further hook called. The value it
-  // returns then means nothing; the flag stays set until ClearStop.
-  void RequestStop() { stopRequested_ = true; }
-  bool StopRequested() const { return stopRequested_; }
-  void ClearStop() { stopRequested_ = false; }
+  // Called from a hook, for instance when the window is closing, or from another thread: every
+  // node of the running search returns at once, with the board restored and no further hook
+  // called. The value it returns then means nothing; the flag stays set until ClearStop. The
+  // flag is atomic so that another thread may set it; no order with other memory is needed.
+  void RequestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
+  bool StopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
+  void ClearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
 
  private:
   template <typename Hooks, typename Board, bool kCutOff>
@@ -41,7 +43,7 @@ class SearchControl {
   std::int64_t positionsSearched_ = 0;
   CellScores cellScores_{};
   MoveScores topMoveScores_{};
-  bool stopRequested_ = false;
+  std::atomic<bool> stopRequested_ = false;
 };
 
 }  // namespace engine

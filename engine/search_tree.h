@@ -521,7 +521,7 @@ class SearchTree {
     }
   }
 
-  bool Stopped() const { return control_.stopRequested_; }
+  bool Stopped() const { return control_.StopRequested(); }
 
   const rules::GameState& game_;  // which the mirror writes, for the evaluation of a leaf
   Hooks& hooks_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/evaluate.h"
+#include "engine/parallel_search.h"
 #include "engine/search.h"
 #include "tools/search_options.h"
 
@@ -38,10 +39,9 @@ struct TimedSearch {
   double seconds;
 };
 
-// One search of game, which it leaves as it found it, with hooks that show nothing.
-TimedSearch Search(rules::GameState game, engine::SearchKind kind, int depth, char side) {
-  engine::QuietHooks hooks;
-  engine::BasicSearcher searcher(game, hooks);
+// One search of game, which it leaves as it found it, on the searcher's threads.
+TimedSearch Search(engine::ParallelSearcher& searcher, engine::SearchKind kind, int depth,
+                   char side) {
   searcher.SetPositionsSearched(0);
   const auto start = std::chrono::steady_clock::now();
   const engine::SearchResult result = engine::RunSearch(searcher, kind, depth, side);
@@ -50,7 +50,9 @@ TimedSearch Search(rules::GameState game, engine::SearchKind kind, int depth, ch
 }
 
 void PrintSearch(const ToolOptions& options, std::ostream& out) {
-  const TimedSearch search = Search(options.game, options.search, options.depth, options.side);
+  rules::GameState game = options.game;
+  engine::ParallelSearcher searcher(game, options.threads);
+  const TimedSearch search = Search(searcher, options.search, options.depth, options.side);
   out << "value " << search.result.value << "\nmove " << search.result.x << ' ' << search.result.y
       << "\nleaves " << search.leaves << "\nscores\n";
   PrintGrid(out, search.topMoveScores, options.game.boardSize);
@@ -71,12 +73,14 @@ constexpr BenchCase kBenchCases[] = {{6, engine::SearchKind::kMinimax, 8},
 
 // A line per case, and last the leaves of all of them: like a chess engine's bench, the total
 // tells at a glance whether a change to the engine altered any search.
-void PrintBench(std::ostream& out) {
+// The threads are started once, for all the cases.
+void PrintBench(int threads, std::ostream& out) {
   std::int64_t total = 0;
+  rules::GameState game;
+  engine::ParallelSearcher searcher(game, threads);
   for (const BenchCase& c : kBenchCases) {
-    rules::GameState game;
     rules::ResetBoard(game, c.size);
-    const TimedSearch search = Search(game, c.kind, c.depth, rules::kBlack);
+    const TimedSearch search = Search(searcher, c.kind, c.depth, rules::kBlack);
     total += search.leaves;
     out << c.size << 'x' << c.size << ' '
         << (c.kind == engine::SearchKind::kMinimax ? "minimax" : "alphabeta") << " depth "
@@ -100,7 +104,7 @@ int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std
     return 0;
   }
   if (options.bench) {
-    PrintBench(out);
+    PrintBench(options.threads, out);
   } else if (options.evaluate) {
     PrintEvaluation(options, out);
   } else {

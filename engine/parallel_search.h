@@ -1,0 +1,97 @@
+// The two searches on several threads, with the answer of the one-thread search: the same
+// value, move, top-level move scores and count of leaves, on every board.
+//
+// How it works, from the top (parallel_search.cpp follows these steps):
+//   1. Lay out the top of the tree: the nodes of its first few levels, each with its legal
+//      trials in scan order. A trial below the last of these levels roots a subtree, which a
+//      worker searches whole with the one-thread search, on a copy of its position.
+//   2. Walk the top in order, on the caller's thread, exactly as the one-thread search walks
+//      it: the same bounds, best moves and cut-offs, the leaves counted as they come. At a
+//      subtree the walk takes the worker's answer, waiting for it if need be.
+//   3. Meanwhile the workers search the subtrees ahead of the walk (speculation). A subtree
+//      of the cut-off search depends on its bounds, the bests of its parent and grandparent
+//      as they stand when the walk reaches it. A worker takes the bounds known so far; when
+//      the walk reaches the subtree with other bounds, the answer is thrown away and the
+//      subtree searched again with the walk's. So only answers that stand are counted, and
+//      they are the one-thread search's answers. A subtree whose bounds cannot be guessed yet
+//      waits until its elder sibling has been walked (young brothers wait).
+//   4. The workers take the subtree that the walk waits for first, then the others in the
+//      walk's order: the nearest are the likeliest to keep their bounds.
+// The full-width search has no bounds, so there every answer stands.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/node_rules.h"
+#include "engine/search.h"
+#include "engine/search_hooks.h"
+#include "engine/thread_pool.h"
+#include "rules/board.h"
+
+namespace engine {
+
+// What the caller of a parallel search sees of it while it runs, on the caller's thread.
+class SearchWatcher {
+ public:
+  virtual ~SearchWatcher() = default;
+
+  // The top-level node has scanned count of its total cells, legal or not, as its progress
+  // counts them; leaves were scored before this cell, as the one-thread search has scored
+  // them at the same cell.
+  virtual void TopCellScanned(int count, int total, std::int64_t leaves) = 0;
+  // While the caller waits for the workers, at least every kWatchInterval.
+  virtual void Waiting() = 0;
+};
+
+inline constexpr std::chrono::milliseconds kWatchInterval{10};
+
+// The threads that the searches use unless told otherwise: one per processor core.
+int DefaultSearchThreads();
+inline constexpr int kMaxSearchThreads = 256;
+
+class ParallelSearcher {
+ public:
+  // Searches game with threads threads (at least 1), started here and kept until the
+  // searcher ends. With one thread the one-thread search runs on the caller's thread.
+  ParallelSearcher(rules::GameState& game, int threads);
+  ~ParallelSearcher();
+
+  int Threads() const { return threads_; }
+
+  // As BasicSearcher's: the same value, move, leaves and top-level move scores.
+  int SearchMinimax(int depth, char side, int& x, int& y);
+  int SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound, int passBound);
+
+  std::int64_t PositionsSearched() const { return positionsSearched_; }
+  void SetPositionsSearched(std::int64_t count) { positionsSearched_ = count; }
+  const MoveScores& TopMoveScores() const { return topMoveScores_; }
+
+  // From the watcher or another thread: the search ends at once, its answer meaning nothing.
+  void RequestStop();
+  bool StopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
+  void ClearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
+
+  // The watcher of the searches to come; nullptr for none.
+  void Watch(SearchWatcher* watcher) { watcher_ = watcher; }
+
+ private:
+  struct Worker;
+  class Split;
+
+  int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds);
+
+  rules::GameState& game_;
+  const int threads_;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  std::unique_ptr<ThreadPool> pool_;  // none with one thread
+  SearchWatcher* watcher_ = nullptr;
+  std::int64_t positionsSearched_ = 0;
+  MoveScores topMoveScores_{};
+  std::atomic<bool> stopRequested_ = false;
+  std::atomic<Split*> running_ = nullptr;  // the search under way, for RequestStop
+};
+
+}  // namespace engine
