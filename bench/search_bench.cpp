@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
 #include "oracle/search.h"
@@ -22,31 +21,28 @@ namespace {
 
 using engine::SearchKind;
 
-// Runs one search of the kind with searcher and returns its value.
-template <typename Searcher>
-int SearchOnce(Searcher& searcher, SearchKind kind, int depth) {
-  return engine::RunSearch(searcher, kind, depth, rules::kBlack).value;
-}
-
-template <typename Searcher>
-void Measure(benchmark::State& state, Searcher& searcher, SearchKind kind, int depth) {
+// Runs search, which searches once and returns the leaves it scored, as often as the
+// benchmark asks.
+template <typename Search>
+void Measure(benchmark::State& state, Search search) {
   std::int64_t leaves = 0;
   for (auto _ : state) {
-    searcher.SetPositionsSearched(0);
-    benchmark::DoNotOptimize(SearchOnce(searcher, kind, depth));
-    leaves += searcher.PositionsSearched();
+    leaves += search();
   }
   state.counters["leaves"] =
       benchmark::Counter(static_cast<double>(leaves), benchmark::Counter::kIsRate);
 }
 
+// The engine as the search tool runs it, by the process's kernel.
 void Engine(benchmark::State& state, SearchKind kind) {
   const int depth = static_cast<int>(state.range(1));
   rules::GameState game;
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
-  engine::QuietHooks hooks;
-  engine::BasicSearcher searcher(game, hooks);
-  Measure(state, searcher, kind, depth);
+  Measure(state, [&] {
+    const engine::QuietOutcome outcome = engine::RunSearch(game, kind, depth, rules::kBlack);
+    benchmark::DoNotOptimize(outcome.result.value);
+    return outcome.leaves;
+  });
 }
 
 void Oracle(benchmark::State& state, SearchKind kind) {
@@ -55,7 +51,11 @@ void Oracle(benchmark::State& state, SearchKind kind) {
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
   engine::NoHooks hooks(depth);
   oracle::Searcher searcher(game, hooks);
-  Measure(state, searcher, kind, depth);
+  Measure(state, [&] {
+    searcher.SetPositionsSearched(0);
+    benchmark::DoNotOptimize(engine::RunSearch(searcher, kind, depth, rules::kBlack).value);
+    return searcher.PositionsSearched();
+  });
 }
 
 // The sizes and depths of the search tool's yardsticks, and shallower ones.

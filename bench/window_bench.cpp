@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/search.h"
 #include "engine/search_start.h"
 #include "ui/Unit1.h"
 
@@ -22,14 +21,13 @@ struct Case {
   engine::SearchKind kind;
 };
 
-// A search without a window from the start position, with the given hooks.
-template <typename Hooks>
-Seconds SearchWith(Hooks& hooks, const Case& c) {
+// The search tool's search from the start position, by the baseline kernel, which is built
+// as the window's search is: the two differ in their hooks alone.
+Seconds ToolSearch(const Case& c) {
   rules::GameState game;
   rules::ResetBoard(game, c.size);
-  engine::BasicSearcher<Hooks> searcher(game, hooks);
   const auto start = std::chrono::steady_clock::now();
-  engine::RunSearch(searcher, c.kind, c.depth, rules::kBlack);
+  engine::RunSearch(engine::SearchKernels().front(), game, c.kind, c.depth, rules::kBlack);
   return std::chrono::steady_clock::now() - start;
 }
 
@@ -85,8 +83,7 @@ struct BestFigures {
 BestFigures BestOf(const Case& c) {
   BestFigures best;
   for (int run = 0; run < kRuns; ++run) {
-    engine::QuietHooks hooks;
-    best.tool = std::min(best.tool, SearchWith(hooks, c));
+    best.tool = std::min(best.tool, ToolSearch(c));
     const WindowFigures figures = WindowSearch(c);
     best.window.search = std::min(best.window.search, figures.search);
     best.window.turn = std::min(best.window.turn, figures.turn);

@@ -12,12 +12,14 @@
 #include "engine/bit_lanes.h"
 #include "engine/colour.h"
 #include "engine/inlining.h"
+#include "engine/kernel_namespace.h"
 #include "engine/search_board.h"
 #include "engine/single_word.h"
 #include "engine/word_pair.h"
 #include "rules/board.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 // The largest n for which n × n cells fit in bits.
 constexpr int LargestSquareIn(int bits) {
@@ -280,4 +282,5 @@ using MidBoard = BitBoard<WordPair>;
 static_assert(SearchBoard<SmallBoard> && SmallBoard::kMaxSize == 8);
 static_assert(SearchBoard<MidBoard> && MidBoard::kMaxSize == 11);
 
+REVERSI_KERNEL_END
 }  // namespace engine

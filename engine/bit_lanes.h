@@ -11,9 +11,13 @@
 //     KeepWhereAny(lanes, test), the lanes where test has a bit, the others emptied.
 #pragma once
 
+#include "engine/kernel_namespace.h"
+
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 template <typename Word>
 struct BitLanes;
 
+REVERSI_KERNEL_END
 }  // namespace engine

@@ -4,10 +4,12 @@
 // demand, rebuilt from the trials on the way down just before a call that shows it.
 #pragma once
 
+#include "engine/kernel_namespace.h"
 #include "engine/search_board.h"
 #include "rules/board.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 template <SearchBoard Board>
 class ByteBoardMirror {
@@ -70,4 +72,5 @@ class ByteBoardMirror {
   const rules::Board searched_;  // the byte board as the search found it
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

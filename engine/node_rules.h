@@ -6,6 +6,7 @@
 // white's comparisons into black's, strictness and all.
 #pragma once
 
+#include "engine/kernel_namespace.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
 
@@ -22,6 +23,8 @@ struct CutOffBounds {
 // both directions so that neither the top level nor its children ever cut.
 CutOffBounds TopLevelBounds(char side);
 
+REVERSI_KERNEL_BEGIN
+
 // Turns a value from black's point of view into side's, and back.
 constexpr int SignOf(char side) { return side == rules::kBlack ? 1 : -1; }
 
@@ -36,4 +39,5 @@ constexpr bool Improves(int value, int best) { return value > best; }
 // Strict as well: a trial equal to the bound goes on.
 constexpr bool CutsOff(int value, int cutBound) { return value < cutBound; }
 
+REVERSI_KERNEL_END
 }  // namespace engine

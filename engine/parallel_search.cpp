@@ -1,70 +1,72 @@
 #include "engine/parallel_search.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
-#include <vector>
 
 #include "engine/evaluate.h"
+#include "engine/node_rules.h"
 
 namespace engine {
 
-int DefaultSearchThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+int DefaultSearchThreads() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxSearchThreads);
+}
 
-// One thread's searcher, on a position of its own.
+// What one thread's search shares with the walk: its request to stop.
 struct ParallelSearcher::Worker {
-  rules::GameState game;
-  QuietHooks hooks;
-  BasicSearcher<QuietHooks> searcher{game, hooks};
-
-  // The one-thread search of position; bounds for the cut-off search, from black's view.
-  int Search(const rules::GameState& position, int depth, char side,
-             const std::optional<CutOffBounds>& bounds, int& x, int& y) {
-    game = position;
-    searcher.SetPositionsSearched(0);
-    if (bounds) {
-      return searcher.SearchAlphaBeta(depth, side, x, y, bounds->cutBound, bounds->passBound);
-    }
-    return searcher.SearchMinimax(depth, side, x, y);
-  }
+  std::atomic<bool> stop = false;
 };
 
-// One parallel search, from its layout to its answer. Values and bounds are from black's
-// point of view, as the top-level caller gives them.
+// One parallel search, from its layout to its outcome. Values and bounds are from black's
+// point of view, as the kernel takes them.
 class ParallelSearcher::Split {
  public:
-  Split(ParallelSearcher& owner, int depth, char side, std::optional<CutOffBounds> bounds)
-      : owner_(owner), cutOff_(bounds.has_value()), topBounds_(bounds.value_or(CutOffBounds{})) {
-    rules::GameState game = owner.game_;
-    LayOutTop(game, depth, side);
+  Split(ParallelSearcher& owner, const rules::GameState& game, const QuietSearch& search,
+        SearchWatcher* watcher)
+      : owner_(owner),
+        game_(game),
+        search_(search),
+        cutOff_(search.kind == SearchKind::kCutOff),
+        watcher_(watcher),
+        // Without a watcher the walk's thread searches too, one of the threads asked for;
+        // with one it must stay free to call the watcher, and all the crew searches.
+        crew_(watcher ? owner.threads_ : owner.threads_ - 1) {
+    rules::GameState copy = game;
+    LayOutTop(copy, std::max(search.depth, 0), search.side);
   }
 
-  // Steps 2 to 4: the walk on this thread, the workers on theirs.
-  int Search(int& x, int& y) {
-    topScores_.fill(kUnscored);
-    Enter(0, topBounds_);
-    owner_.pool_->Start([this](int worker) { Work(*owner_.workers_[worker]); });
-    const Outcome outcome = Walk(0, topBounds_);
+  // Steps 2 to 4: the walk on this thread, the crew on theirs.
+  QuietOutcome Search() {
+    QuietOutcome outcome;
+    outcome.topMoveScores.fill(kUnscored);
+    topScores_ = &outcome.topMoveScores;
+    Enter(0, TopBounds());
+    started_ = std::chrono::steady_clock::now();
+    if (watcher_ != nullptr) {
+      StartCrew();
+    }
+    const Outcome top = Walk(0, TopBounds());
     Finish();
-    owner_.positionsSearched_ += leaves_;
-    owner_.topMoveScores_ = topScores_;
-    x = outcome.move == kNoMove ? kNoMove : outcome.move / rules::kMaxBoardSize;
-    y = outcome.move == kNoMove ? kNoMove : outcome.move % rules::kMaxBoardSize;
-    return outcome.best;
-  }
-
-  void Stop() {
-    const std::lock_guard lock(mutex_);
-    stopped_ = true;
-    changed_.notify_all();
+    outcome.stopped = Stopped();
+    outcome.leaves = leaves_;
+    outcome.result.value = top.best;
+    outcome.result.x = top.move == kNoMove ? kNoMove : top.move / rules::kMaxBoardSize;
+    outcome.result.y = top.move == kNoMove ? kNoMove : top.move % rules::kMaxBoardSize;
+    return outcome;
   }
 
  private:
-  // The top levels hold enough subtrees to keep every worker busy while some wait for their
-  // bounds, and few enough that the walk and the lay-out cost nothing beside the search.
+  // The top levels hold enough subtrees to keep every thread busy while some wait for their
+  // bounds, and few enough that laying them out and walking them cost nothing beside the
+  // search.
   static constexpr int kSubtreesPerThread = 16;
-  static constexpr int kMaxLevels = 4;
+  // Deeper, the bounds of the subtrees hang on more bests and would be guessed wrong more
+  // often.
+  static constexpr int kMaxLevels = 3;
 
   enum class TrialKind { kLeaf, kNode, kSubtree };
 
@@ -78,7 +80,7 @@ class ParallelSearcher::Split {
   };
 
   // A node of the top levels. The walk writes its bounds, best and count of trials walked,
-  // under the lock, for the workers' guesses.
+  // under the lock, for the guesses of the crew.
   struct TopNode {
     int parent;   // -1 at the top
     int ordinal;  // among the parent's trials
@@ -92,7 +94,7 @@ class ParallelSearcher::Split {
 
   enum class State { kWaiting, kRunning, kDone };
 
-  // A subtree below the top levels, searched whole by one worker.
+  // A subtree below the top levels, searched whole by one thread.
   struct Subtree {
     rules::GameState position;  // with side to move
     char side = rules::kBlack;
@@ -102,10 +104,8 @@ class ParallelSearcher::Split {
     State state = State::kWaiting;
     Worker* worker = nullptr;            // while running
     CutOffBounds searchedWith{};         // running or done
-    std::optional<CutOffBounds> wanted;  // the walk's bounds, once the walk waits for it
-    int value = 0;
-    bool choseMove = false;
-    std::int64_t leaves = 0;
+    std::optional<CutOffBounds> wanted;  // the walk's bounds, once the walk has reached it
+    QuietOutcome outcome;                // once done
   };
 
   // What a node or a trial hands back to the walk.
@@ -115,6 +115,8 @@ class ParallelSearcher::Split {
   };
 
   static int InitialBest(char side) { return SignOf(side) * kInitialBest; }
+
+  CutOffBounds TopBounds() const { return cutOff_ ? search_.bounds : CutOffBounds{}; }
 
   // Step 1: the top of the tree, with the fewest levels below the depth whose subtrees
   // number enough.
@@ -194,13 +196,13 @@ class ParallelSearcher::Split {
       } else if (trial.kind == TrialKind::kNode) {
         answer = Walk(trial.index, childBounds);
       } else {
-        answer = Take(trial.index, childBounds);
+        answer = Take(trial.index, cutOff_ ? childBounds : CutOffBounds{});
       }
       if (Stopped()) {
         return outcome;
       }
       if (index == 0) {
-        topScores_[trial.cell] = answer.best;
+        (*topScores_)[trial.cell] = answer.best;
       }
       // A child that chose no move is recorded but never taken: the search lets no side pass.
       if (answer.move != kNoMove && Improves(sign * answer.best, sign * outcome.best)) {
@@ -213,23 +215,20 @@ class ParallelSearcher::Split {
       }
     }
     if (index == 0 && !cut) {
-      ReportCells(reported, rules::CellCount(owner_.game_));
+      ReportCells(reported, rules::CellCount(game_));
     }
     return outcome;
   }
 
-  // The cells of the top node's scan up to and including the cell of order end, x outer and
-  // y inner, as its progress counts them.
+  // The order of a cell in the top node's scan, x outer and y inner, from 1.
   int CellOrder(int cell) const {
-    return cell / rules::kMaxBoardSize * owner_.game_.boardSize + cell % rules::kMaxBoardSize + 1;
+    return cell / rules::kMaxBoardSize * game_.boardSize + cell % rules::kMaxBoardSize + 1;
   }
+
+  // Tells the watcher of the cells of the top node's scan up to the one of order end.
   void ReportCells(int& reported, int end) {
-    if (owner_.watcher_ == nullptr) {
-      return;
-    }
-    for (; reported < end && !Stopped(); ++reported) {
-      owner_.watcher_->TopCellScanned(reported + 1, rules::CellCount(owner_.game_),
-                                      owner_.positionsSearched_ + leaves_);
+    for (; watcher_ != nullptr && reported < end && !Stopped(); ++reported) {
+      watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_);
     }
   }
 
@@ -250,42 +249,57 @@ class ParallelSearcher::Split {
   }
 
   // Step 3: the subtree's answer with the walk's bounds, searched again if its search had
-  // others, and its leaves counted.
+  // others, and its leaves counted. While it is not done, this thread searches it itself if
+  // it may search, or another subtree if a worker has it, or else waits.
   Outcome Take(int index, CutOffBounds bounds) {
     std::unique_lock lock(mutex_);
     Subtree& subtree = subtrees_[index];
     front_ = index;
-    if (!cutOff_) {
-      bounds = {};
-    }
     subtree.wanted = bounds;
     for (;;) {
-      if (stopped_ || Stopped()) {
+      if (Stopped()) {
         return {0, kNoMove};
       }
       const bool stands = subtree.searchedWith.cutBound == bounds.cutBound &&
                           subtree.searchedWith.passBound == bounds.passBound;
       if (subtree.state == State::kDone && stands) {
-        leaves_ += subtree.leaves;
+        leaves_ += subtree.outcome.leaves;
         // The walk asks only whether a child chose a move, not which.
-        return {subtree.value, subtree.choseMove ? 0 : kNoMove};
+        return {subtree.outcome.result.value, subtree.outcome.result.x == kNoMove ? kNoMove : 0};
       }
       if (subtree.state == State::kDone) {
         subtree.state = State::kWaiting;
       } else if (subtree.state == State::kRunning && !stands) {
-        subtree.worker->searcher.RequestStop();
+        subtree.worker->stop.store(true);
       }
       changed_.notify_all();
-      if (changed_.wait_for(lock, kWatchInterval) == std::cv_status::timeout &&
-          owner_.watcher_ != nullptr) {
+      if (!crewStarted_ && std::chrono::steady_clock::now() - started_ >= owner_.aloneFor_) {
+        StartCrew();
+      }
+      int next = 0;
+      CutOffBounds nextBounds{};
+      if (watcher_ == nullptr && Pick(next, nextBounds)) {
+        Run(lock, *owner_.workers_.back(), next, nextBounds);
+      } else if (changed_.wait_for(lock, kWatchInterval) == std::cv_status::timeout &&
+                 watcher_ != nullptr) {
         lock.unlock();
-        owner_.watcher_->Waiting();
+        watcher_->Waiting();
         lock.lock();
       }
     }
   }
 
-  // Step 4, on each worker: the next subtree and its search, until the walk has ended.
+  void StartCrew() {
+    crewStarted_ = true;
+    owner_.pool_->Start([this](int worker) {
+      if (worker < crew_) {
+        Work(*owner_.workers_[worker]);
+      }
+    });
+  }
+
+  // Step 4, on each worker of the crew: the next subtree and its search, until the walk has
+  // ended.
   void Work(Worker& worker) {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -295,42 +309,42 @@ class ParallelSearcher::Split {
       if (finished_) {
         return;
       }
-      Subtree& subtree = subtrees_[index];
-      subtree.state = State::kRunning;
-      subtree.worker = &worker;
-      subtree.searchedWith = bounds;
-      worker.searcher.ClearStop();
-      lock.unlock();
-      int x = kNoMove;
-      int y = kNoMove;
-      const int value = worker.Search(subtree.position, subtree.depth, subtree.side,
-                                      cutOff_ ? std::optional(bounds) : std::nullopt, x, y);
-      lock.lock();
-      subtree.worker = nullptr;
-      if (worker.searcher.StopRequested()) {
-        subtree.state = State::kWaiting;
-      } else {
-        subtree.state = State::kDone;
-        subtree.value = value;
-        subtree.choseMove = x != kNoMove;
-        subtree.leaves = worker.searcher.PositionsSearched();
-      }
-      changed_.notify_all();
+      Run(lock, worker, index, bounds);
     }
+  }
+
+  // Searches the subtree with bounds on worker's thread, without the lock, which it holds
+  // before and after.
+  void Run(std::unique_lock<std::mutex>& lock, Worker& worker, int index, CutOffBounds bounds) {
+    Subtree& subtree = subtrees_[index];
+    subtree.state = State::kRunning;
+    subtree.worker = &worker;
+    subtree.searchedWith = bounds;
+    worker.stop.store(Stopped());
+    lock.unlock();
+    QuietSearch search{search_.kind, subtree.depth, subtree.side, bounds};
+    QuietOutcome outcome = owner_.kernel_.search(subtree.position, search, &worker.stop);
+    lock.lock();
+    subtree.worker = nullptr;
+    if (outcome.stopped) {
+      subtree.state = State::kWaiting;
+    } else {
+      subtree.state = State::kDone;
+      subtree.outcome = outcome;
+    }
+    changed_.notify_all();
   }
 
   // Under the lock: the subtree that the walk waits for, else the first whose bounds can be
   // guessed, with the bounds to search it with.
-  bool Pick(int& index, CutOffBounds& bounds) {
-    for (int i = front_; i < static_cast<int>(subtrees_.size()); ++i) {
-      const Subtree& subtree = subtrees_[i];
-      if (subtree.state == State::kWaiting && subtree.wanted) {
-        index = i;
-        bounds = *subtree.wanted;
-        return true;
-      }
+  bool Pick(int& index, CutOffBounds& bounds) const {
+    const int count = static_cast<int>(subtrees_.size());
+    if (subtrees_[front_].state == State::kWaiting && subtrees_[front_].wanted) {
+      index = front_;
+      bounds = *subtrees_[front_].wanted;
+      return true;
     }
-    for (int i = front_; i < static_cast<int>(subtrees_.size()); ++i) {
+    for (int i = front_; i < count; ++i) {
       if (subtrees_[i].state == State::kWaiting && Guess(subtrees_[i], bounds)) {
         index = i;
         return true;
@@ -341,7 +355,7 @@ class ParallelSearcher::Split {
 
   // Under the lock: the bounds that the walk will likely hand the subtree, from what it has
   // walked so far; false while they cannot be told. The subtree's cutBound is its parent's
-  // passBound, the grandparent's best when the parent was entered; its passBound is the
+  // passBound, the grandparent's best when the walk entered the parent; its passBound is the
   // parent's best when the walk reaches it.
   bool Guess(const Subtree& subtree, CutOffBounds& bounds) const {
     if (!cutOff_) {
@@ -379,81 +393,65 @@ class ParallelSearcher::Split {
       finished_ = true;
       for (Subtree& subtree : subtrees_) {
         if (subtree.state == State::kRunning) {
-          subtree.worker->searcher.RequestStop();
+          subtree.worker->stop.store(true);
         }
       }
       changed_.notify_all();
     }
-    owner_.pool_->Wait();
+    if (crewStarted_) {
+      owner_.pool_->Wait();
+    }
   }
 
-  bool Stopped() const { return owner_.StopRequested(); }
+  bool Stopped() const { return owner_.stop_.load(std::memory_order_relaxed); }
 
   ParallelSearcher& owner_;
+  const rules::GameState& game_;
+  const QuietSearch search_;
   const bool cutOff_;
-  const CutOffBounds topBounds_;
+  SearchWatcher* const watcher_;
+  const int crew_;  // the workers of the pool that search
   int levels_ = 1;
   std::vector<TopNode> nodes_;     // in the order of the walk, the top first
   std::vector<Subtree> subtrees_;  // in the order of the walk
   std::int64_t leaves_ = 0;        // of the answers that stand, on the walk's thread
-  MoveScores topScores_{};
+  MoveScores* topScores_ = nullptr;
 
   std::mutex mutex_;
   std::condition_variable changed_;  // the walk or a worker moved on
   int front_ = 0;                    // the subtree that the walk took last
   bool finished_ = false;
-  bool stopped_ = false;
+  std::chrono::steady_clock::time_point started_;
+  bool crewStarted_ = false;  // on the walk's thread
 };
 
-ParallelSearcher::ParallelSearcher(rules::GameState& game, int threads)
-    : game_(game), threads_(std::max(threads, 1)) {
-  for (int i = 0; i < threads_; ++i) {
+ParallelSearcher::ParallelSearcher(int threads, const SearchKernel& kernel,
+                                   std::chrono::microseconds aloneFor)
+    : threads_(std::clamp(threads, 1, kMaxSearchThreads)), kernel_(kernel), aloneFor_(aloneFor) {
+  // One more than the threads, for the walk's own searches.
+  for (int i = 0; i <= threads_; ++i) {
     workers_.push_back(std::make_unique<Worker>());
   }
-  if (threads_ > 1) {
-    pool_ = std::make_unique<ThreadPool>(threads_);
-  }
+  pool_ = std::make_unique<ThreadPool>(threads_);
 }
 
 ParallelSearcher::~ParallelSearcher() = default;
 
-int ParallelSearcher::SearchMinimax(int depth, char side, int& x, int& y) {
-  return Run(std::max(depth, 0), side, x, y, std::nullopt);
-}
-
-int ParallelSearcher::SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound,
-                                      int passBound) {
-  return Run(std::max(depth, 0), side, x, y, CutOffBounds{cutBound, passBound});
-}
-
 void ParallelSearcher::RequestStop() {
-  stopRequested_.store(true, std::memory_order_relaxed);
-  workers_.front()->searcher.RequestStop();
-  if (Split* split = running_.load()) {
-    split->Stop();
+  stop_.store(true);
+  for (const auto& worker : workers_) {
+    worker->stop.store(true);
   }
 }
 
-int ParallelSearcher::Run(int depth, char side, int& x, int& y,
-                          std::optional<CutOffBounds> bounds) {
-  if (StopRequested()) {
-    x = kNoMove;
-    y = kNoMove;
-    return 0;
+QuietOutcome ParallelSearcher::Search(const rules::GameState& game, const QuietSearch& search,
+                                      SearchWatcher* watcher) {
+  // One thread with nobody watching is the one-thread search itself.
+  if (stop_.load() || (threads_ == 1 && watcher == nullptr)) {
+    return kernel_.search(game, search, &stop_);
   }
-  if (!pool_) {
-    Worker& worker = *workers_.front();
-    worker.searcher.ClearStop();
-    const int value = worker.Search(game_, depth, side, bounds, x, y);
-    positionsSearched_ += worker.searcher.PositionsSearched();
-    topMoveScores_ = worker.searcher.TopMoveScores();
-    return value;
-  }
-  Split split(*this, depth, side, bounds);
-  running_.store(&split);
-  const int value = split.Search(x, y);
-  running_.store(nullptr);
-  return value;
+  Split split(*this, game, search, watcher);
+  return split.Search();
 }
 
 }  // namespace engine

@@ -21,13 +21,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <vector>
 
-#include "engine/node_rules.h"
-#include "engine/search.h"
-#include "engine/search_hooks.h"
+#include "engine/kernels.h"
 #include "engine/thread_pool.h"
 #include "rules/board.h"
 
@@ -39,8 +38,8 @@ class SearchWatcher {
   virtual ~SearchWatcher() = default;
 
   // The top-level node has scanned count of its total cells, legal or not, as its progress
-  // counts them; leaves were scored before this cell, as the one-thread search has scored
-  // them at the same cell.
+  // counts them; leaves were scored before this cell, as many as the one-thread search has
+  // scored at the same cell.
   virtual void TopCellScanned(int count, int total, std::int64_t leaves) = 0;
   // While the caller waits for the workers, at least every kWatchInterval.
   virtual void Waiting() = 0;
@@ -54,43 +53,43 @@ inline constexpr int kMaxSearchThreads = 256;
 
 class ParallelSearcher {
  public:
-  // Searches game with threads threads (at least 1), started here and kept until the
-  // searcher ends. With one thread the one-thread search runs on the caller's thread.
-  ParallelSearcher(rules::GameState& game, int threads);
+  // Without a watcher, the caller's thread searches alone for this long before it wakes the
+  // other threads, so that a search shorter than waking threads takes costs no more than
+  // on one thread.
+  static constexpr std::chrono::microseconds kAloneFor{500};
+
+  // Searches with threads threads (at least 1) by kernel. The threads are started here and
+  // kept until the searcher ends. With one thread and no watcher the kernel searches on the
+  // caller's thread; with a watcher the caller's thread watches and one other searches.
+  explicit ParallelSearcher(int threads, const SearchKernel& kernel = ChosenSearchKernel(),
+                            std::chrono::microseconds aloneFor = kAloneFor);
   ~ParallelSearcher();
+  ParallelSearcher(const ParallelSearcher&) = delete;
+  ParallelSearcher& operator=(const ParallelSearcher&) = delete;
 
   int Threads() const { return threads_; }
 
-  // As BasicSearcher's: the same value, move, leaves and top-level move scores.
-  int SearchMinimax(int depth, char side, int& x, int& y);
-  int SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound, int passBound);
+  // The kernel's quiet search of game, with the same outcome, on all the threads. The
+  // watcher, if any, is called on this thread while the search runs.
+  QuietOutcome Search(const rules::GameState& game, const QuietSearch& search,
+                      SearchWatcher* watcher = nullptr);
 
-  std::int64_t PositionsSearched() const { return positionsSearched_; }
-  void SetPositionsSearched(std::int64_t count) { positionsSearched_ = count; }
-  const MoveScores& TopMoveScores() const { return topMoveScores_; }
-
-  // From the watcher or another thread: the search ends at once, its answer meaning nothing.
+  // From the watcher or another thread: the search under way ends within microseconds on
+  // every thread, or within kWatchInterval, and says it stopped, as does every search until
+  // ClearStop.
   void RequestStop();
-  bool StopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
-  void ClearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
-
-  // The watcher of the searches to come; nullptr for none.
-  void Watch(SearchWatcher* watcher) { watcher_ = watcher; }
+  void ClearStop() { stop_.store(false); }
 
  private:
   struct Worker;
   class Split;
 
-  int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds);
-
-  rules::GameState& game_;
   const int threads_;
+  const SearchKernel& kernel_;
+  const std::chrono::microseconds aloneFor_;
+  std::atomic<bool> stop_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
-  std::unique_ptr<ThreadPool> pool_;  // none with one thread
-  SearchWatcher* watcher_ = nullptr;
-  std::int64_t positionsSearched_ = 0;
-  MoveScores topMoveScores_{};
-  std::atomic<bool> stopRequested_ = false;
+  std::unique_ptr<ThreadPool> pool_;       // none with one thread
   std::atomic<Split*> running_ = nullptr;  // the search under way, for RequestStop
 };
 

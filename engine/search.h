@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bit_board.h"
+#include "engine/kernel_namespace.h"
 #include "engine/node_rules.h"
 #include "engine/search_control.h"
 #include "engine/search_hooks.h"
@@ -16,6 +17,20 @@
 #include "rules/board.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
+
+// Calls search.template operator()<Board>() with the search board for an n × n board: a
+// board of up to 8 × 8 fits one word per colour, one of up to 11 × 11 two.
+template <typename Search>
+decltype(auto) OnSearchBoard(int n, Search&& search) {
+  if (n <= SmallBoard::kMaxSize) {
+    return search.template operator()<SmallBoard>();
+  }
+  if (n <= MidBoard::kMaxSize) {
+    return search.template operator()<MidBoard>();
+  }
+  return search.template operator()<WideBoard>();
+}
 
 // Runs searches on game, calling hooks from every node. Both searches scan all n × n cells of
 // every node, x outer and y inner, try each legal move of the side to move on the board and
@@ -47,15 +62,10 @@ class BasicSearcher : public SearchControl {
   }
 
  private:
-  // A board of up to 8 × 8 fits one word per colour, one of up to 11 × 11 two.
   int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
-    if (game_.boardSize <= SmallBoard::kMaxSize) {
-      return Run<SmallBoard>(std::max(depth, 0), side, x, y, bounds);
-    }
-    if (game_.boardSize <= MidBoard::kMaxSize) {
-      return Run<MidBoard>(std::max(depth, 0), side, x, y, bounds);
-    }
-    return Run<WideBoard>(std::max(depth, 0), side, x, y, bounds);
+    return OnSearchBoard(game_.boardSize, [&]<typename Board>() {
+      return Run<Board>(std::max(depth, 0), side, x, y, bounds);
+    });
   }
 
   // Each search has a tree of its own kind, whose nodes test for a cut only in the cut-off
@@ -92,4 +102,5 @@ class BasicSearcher : public SearchControl {
 // The searcher for hooks chosen as the program runs.
 using Searcher = BasicSearcher<SearchHooks>;
 
+REVERSI_KERNEL_END
 }  // namespace engine

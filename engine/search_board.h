@@ -8,9 +8,11 @@
 #include <concepts>
 
 #include "engine/colour.h"
+#include "engine/kernel_namespace.h"
 #include "rules/board.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 // The discs of the side to move and of the side that waits, for a board whose bit set of
 // discs is Bits. A position is a value that each node of a search holds for itself, so that
@@ -68,4 +70,5 @@ concept SearchBoard = requires(const Board board, const rules::GameState& game, 
   board.ForEachFlipped(cell, flips, [](int, int) {});
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

@@ -7,9 +7,11 @@
 #include <cstdint>
 
 #include "engine/evaluate.h"
+#include "engine/kernel_namespace.h"
 #include "engine/search_hooks.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 template <typename Hooks, typename Board, bool kCutOff>
 class SearchTree;
@@ -28,13 +30,17 @@ class SearchControl {
   // where it tried none.
   const MoveScores& TopMoveScores() const { return topMoveScores_; }
 
-  // Called from a hook, for instance when the window is closing, or from another thread: every
-  // node of the running search returns at once, with the board restored and no further hook
-  // called. The value it returns then means nothing; the flag stays set until ClearStop. The
-  // flag is atomic so that another thread may set it; no order with other memory is needed.
-  void RequestStop() { stopRequested_.store(true, std::memory_order_relaxed); }
-  bool StopRequested() const { return stopRequested_.load(std::memory_order_relaxed); }
-  void ClearStop() { stopRequested_.store(false, std::memory_order_relaxed); }
+  // Called from a hook, for instance when the window is closing: every node of the running
+  // search returns at once, with the board restored and no further hook called. The value it
+  // returns then means nothing; the flag stays set until ClearStop.
+  void RequestStop() { stopRequested_ = true; }
+  bool StopRequested() const { return stopRequested_; }
+  void ClearStop() { stopRequested_ = false; }
+
+  // A request to stop from outside the search, for instance from another thread: while signal
+  // is not null the search polls it at every node above the parents of leaves, and once it is
+  // true stops as RequestStop does.
+  void StopOn(const std::atomic<bool>* signal) { stopSignal_ = signal; }
 
  private:
   template <typename Hooks, typename Board, bool kCutOff>
@@ -43,7 +49,9 @@ class SearchControl {
   std::int64_t positionsSearched_ = 0;
   CellScores cellScores_{};
   MoveScores topMoveScores_{};
-  std::atomic<bool> stopRequested_ = false;
+  bool stopRequested_ = false;
+  const std::atomic<bool>* stopSignal_ = nullptr;
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

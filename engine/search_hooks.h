@@ -145,17 +145,4 @@ struct HookTraits {
   }();
 };
 
-// NoHooks that nothing can override, promising to read nothing, follow no progress and never
-// show the search: a search with them spends nothing on its hooks. Their depth setting names
-// no node, so not asking it changes nothing.
-class QuietHooks final : public NoHooks {
- public:
-  static constexpr bool kReadsGame = false;
-  static constexpr bool kFollowsProgress = false;
-  static constexpr bool kReadsMoveScores = false;
-
-  QuietHooks() : NoHooks(-1) {}
-  static constexpr bool ShowsNow() { return false; }
-};
-
 }  // namespace engine

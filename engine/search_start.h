@@ -3,28 +3,23 @@
 // the cut-off search are made here and nowhere else.
 #pragma once
 
+#include <atomic>
+
+#include "engine/kernels.h"
 #include "engine/node_rules.h"
+#include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
+#include "engine/search_request.h"
+#include "rules/board.h"
 
 namespace engine {
-
-enum class SearchKind { kMinimax, kCutOff };
-
-// The depths the window and the tools offer, and the one they start with.
-inline constexpr int kMaxDepth = 20;
-inline constexpr int kDefaultDepth = 6;
-
-// A search's value from black's point of view, and its move: kNoMove in both coordinates
-// when it chose none.
-struct SearchResult {
-  int value;
-  int x;
-  int y;
-};
 
 // Searcher is the engine's BasicSearcher, or any searcher with the same two searches. The
 // cut-off search opens with bounds under which neither the top level nor its children cut.
 template <typename Searcher>
+requires requires(Searcher& searcher, int& move) {
+  searcher.SearchMinimax(0, rules::kBlack, move, move);
+}
 SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side) {
   SearchResult result{0, kNoMove, kNoMove};
   if (kind == SearchKind::kMinimax) {
@@ -36,5 +31,18 @@ SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side
   }
   return result;
 }
+
+// The search of game with hooks that show nothing, the QuietHooks of the tools, by kernel;
+// stop as for a QuietSearchEntry.
+QuietOutcome RunSearch(const SearchKernel& kernel, const rules::GameState& game, SearchKind kind,
+                       int depth, char side, const std::atomic<bool>* stop = nullptr);
+
+// The same on the threads of searcher; the watcher, if any, sees it run.
+QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game, SearchKind kind,
+                       int depth, char side, SearchWatcher* watcher = nullptr);
+
+// The same by the process's kernel (ChosenSearchKernel).
+QuietOutcome RunSearch(const rules::GameState& game, SearchKind kind, int depth, char side,
+                       const std::atomic<bool>* stop = nullptr);
 
 }  // namespace engine

@@ -48,6 +48,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <experimental/simd>
@@ -58,6 +59,7 @@
 #include "engine/colour.h"
 #include "engine/evaluate.h"
 #include "engine/inlining.h"
+#include "engine/kernel_namespace.h"
 #include "engine/node_rules.h"
 #include "engine/search_board.h"
 #include "engine/search_control.h"
@@ -65,6 +67,7 @@
 #include "rules/board.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 template <typename Hooks, typename Board, bool kCutOff>
 class SearchTree {
@@ -216,7 +219,7 @@ class SearchTree {
   // and calls no further hook.
   template <bool kLeaves>
   REVERSI_INLINE bool Scan(Node& node, Choice& choice) {
-    if (Stopped()) {
+    if (Stopped() || (!kLeaves && Signalled())) {
       return false;
     }
     Cells candidates = board_.Candidates(node.position);
@@ -523,6 +526,16 @@ class SearchTree {
 
   bool Stopped() const { return control_.StopRequested(); }
 
+  // Polls the stop signal, which turns into a stop request once it is set. Only the nodes
+  // above the parents of leaves poll it: a parent of leaves scans its few hundred leaves in
+  // microseconds.
+  bool Signalled() {
+    if (control_.stopSignal_ != nullptr && control_.stopSignal_->load(std::memory_order_relaxed)) {
+      control_.stopRequested_ = true;
+    }
+    return control_.stopRequested_;
+  }
+
   const rules::GameState& game_;  // which the mirror writes, for the evaluation of a leaf
   Hooks& hooks_;
   SearchControl& control_;
@@ -533,4 +546,5 @@ class SearchTree {
   const int cells_;  // N·N, which the discs of a full board number
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

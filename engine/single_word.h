@@ -10,8 +10,10 @@
 
 #include "engine/bit_lanes.h"
 #include "engine/inlining.h"
+#include "engine/kernel_namespace.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 template <>
 struct BitLanes<std::uint64_t> {
@@ -70,4 +72,5 @@ struct BitLanes<std::uint64_t> {
   }
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

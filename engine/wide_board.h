@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "engine/colour.h"
+#include "engine/kernel_namespace.h"
 #include "engine/search_board.h"
 #include "rules/board.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 class WideBoard {
  public:
@@ -205,4 +207,5 @@ void WideBoard::ForEachFlipped(const Cell& cell, const Flips& flips, Visit visit
 
 static_assert(SearchBoard<WideBoard>);
 
+REVERSI_KERNEL_END
 }  // namespace engine

@@ -12,8 +12,10 @@
 
 #include "engine/bit_lanes.h"
 #include "engine/inlining.h"
+#include "engine/kernel_namespace.h"
 
 namespace engine {
+REVERSI_KERNEL_BEGIN
 
 struct WordPair {
   std::uint64_t low = 0;
@@ -148,4 +150,5 @@ struct BitLanes<WordPair> {
   }
 };
 
+REVERSI_KERNEL_END
 }  // namespace engine

@@ -225,9 +225,8 @@ std::optional<net::MatchCopy::Cell> HeadlessMatch::ComputerMove() {
   if (rules::GameResult(game_) != rules::kGameGoesOn) {
     return std::nullopt;
   }
-  searcher_.SetPositionsSearched(0);
   const engine::SearchResult chosen =
-      engine::RunSearch(searcher_, options_.search, options_.depth, side);
+      engine::RunSearch(game_, options_.search, options_.depth, side).result;
   std::optional<Cell> played;
   if (chosen.x != engine::kNoMove) {
     rules::PlaceDisc(game_, side, chosen.x, chosen.y);

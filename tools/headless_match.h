@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/search.h"
+#include "engine/search_start.h"
 #include "net/move_steps.h"
 #include "rules/board.h"
 #include "sockets/match_sockets.h"
@@ -59,8 +59,6 @@ class HeadlessMatch : public net::MatchCopy {
 
   rules::GameState game_;
   char side_ = rules::kBlack;
-  engine::QuietHooks hooks_;
-  engine::BasicSearcher<engine::QuietHooks> searcher_{game_, hooks_};
 
   ServerSocket server_{nullptr};
   ClientSocket client_{nullptr};

@@ -8,7 +8,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/parallel_search.h"
-#include "engine/search.h"
+#include "engine/search_start.h"
 #include "tools/search_options.h"
 
 namespace tools {
@@ -33,29 +33,28 @@ void PrintEvaluation(const ToolOptions& options, std::ostream& out) {
 }
 
 struct TimedSearch {
-  engine::SearchResult result;
-  std::int64_t leaves;
-  engine::MoveScores topMoveScores;
+  engine::QuietOutcome outcome;
   double seconds;
 };
 
-// One search of game, which it leaves as it found it, on the searcher's threads.
-TimedSearch Search(engine::ParallelSearcher& searcher, engine::SearchKind kind, int depth,
-                   char side) {
-  searcher.SetPositionsSearched(0);
+// One search of game with hooks that show nothing, by the process's kernel on the searcher's
+// threads.
+TimedSearch Search(engine::ParallelSearcher& searcher, const rules::GameState& game,
+                   engine::SearchKind kind, int depth, char side) {
   const auto start = std::chrono::steady_clock::now();
-  const engine::SearchResult result = engine::RunSearch(searcher, kind, depth, side);
+  const engine::QuietOutcome outcome = engine::RunSearch(searcher, game, kind, depth, side);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  return {result, searcher.PositionsSearched(), searcher.TopMoveScores(), seconds.count()};
+  return {outcome, seconds.count()};
 }
 
 void PrintSearch(const ToolOptions& options, std::ostream& out) {
-  rules::GameState game = options.game;
-  engine::ParallelSearcher searcher(game, options.threads);
-  const TimedSearch search = Search(searcher, options.search, options.depth, options.side);
-  out << "value " << search.result.value << "\nmove " << search.result.x << ' ' << search.result.y
-      << "\nleaves " << search.leaves << "\nscores\n";
-  PrintGrid(out, search.topMoveScores, options.game.boardSize);
+  engine::ParallelSearcher searcher(options.threads);
+  const TimedSearch search =
+      Search(searcher, options.game, options.search, options.depth, options.side);
+  const engine::QuietOutcome& outcome = search.outcome;
+  out << "value " << outcome.result.value << "\nmove " << outcome.result.x << ' '
+      << outcome.result.y << "\nleaves " << outcome.leaves << "\nscores\n";
+  PrintGrid(out, outcome.topMoveScores, options.game.boardSize);
   out << "seconds " << std::fixed << std::setprecision(6) << search.seconds << '\n';
 }
 
@@ -77,15 +76,16 @@ constexpr BenchCase kBenchCases[] = {{6, engine::SearchKind::kMinimax, 8},
 void PrintBench(int threads, std::ostream& out) {
   std::int64_t total = 0;
   rules::GameState game;
-  engine::ParallelSearcher searcher(game, threads);
+  engine::ParallelSearcher searcher(threads);
   for (const BenchCase& c : kBenchCases) {
     rules::ResetBoard(game, c.size);
-    const TimedSearch search = Search(searcher, c.kind, c.depth, rules::kBlack);
-    total += search.leaves;
+    const TimedSearch search = Search(searcher, game, c.kind, c.depth, rules::kBlack);
+    const std::int64_t leaves = search.outcome.leaves;
+    total += leaves;
     out << c.size << 'x' << c.size << ' '
         << (c.kind == engine::SearchKind::kMinimax ? "minimax" : "alphabeta") << " depth "
-        << c.depth << ": " << search.leaves << " leaves, " << std::fixed << std::setprecision(0)
-        << static_cast<double>(search.leaves) / search.seconds << " leaves/s\n";
+        << c.depth << ": " << leaves << " leaves, " << std::fixed << std::setprecision(0)
+        << static_cast<double>(leaves) / search.seconds << " leaves/s\n";
   }
   out << "leaves " << total << '\n';
 }

@@ -1,0 +1,93 @@
+#include "engine/kernels.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+// The entries of the kernels, each in the namespace of its build (kernel_namespace.h).
+#define REVERSI_DECLARE_KERNEL(kernel)                                                \
+  namespace engine {                                                                  \
+  inline namespace kernel {                                                           \
+  QuietOutcome SearchQuietly(const rules::GameState& game, const QuietSearch& search, \
+                             const std::atomic<bool>* stop);                          \
+  }                                                                                   \
+  }
+REVERSI_DECLARE_KERNEL(kernel_baseline)
+REVERSI_DECLARE_KERNEL(kernel_x86_64_v2)
+REVERSI_DECLARE_KERNEL(kernel_x86_64_v3)
+REVERSI_DECLARE_KERNEL(kernel_x86_64_v4)
+#undef REVERSI_DECLARE_KERNEL
+
+namespace engine {
+
+namespace {
+
+bool Everywhere() { return true; }
+// The levels as GCC's cpu model knows them, which also asks whether the operating system
+// saves the vector registers that a level uses.
+bool HasX86_64V2() { return __builtin_cpu_supports("x86-64-v2"); }
+bool HasX86_64V3() { return __builtin_cpu_supports("x86-64-v3"); }
+bool HasX86_64V4() { return __builtin_cpu_supports("x86-64-v4"); }
+
+constexpr SearchKernel kKernels[] = {
+    {"baseline", Everywhere, kernel_baseline::SearchQuietly},
+    {"x86-64-v2", HasX86_64V2, kernel_x86_64_v2::SearchQuietly},
+    {"x86-64-v3", HasX86_64V3, kernel_x86_64_v3::SearchQuietly},
+    {"x86-64-v4", HasX86_64V4, kernel_x86_64_v4::SearchQuietly},
+};
+
+std::string KernelNames() {
+  std::string names;
+  for (const SearchKernel& kernel : kKernels) {
+    names += (names.empty() ? "" : ", ") + std::string(kernel.name);
+  }
+  return names;
+}
+
+}  // namespace
+
+std::span<const SearchKernel> SearchKernels() { return kKernels; }
+
+const SearchKernel& BestSearchKernel() {
+  const SearchKernel* best = &kKernels[0];
+  for (const SearchKernel& kernel : kKernels) {
+    if (kernel.runsHere()) {
+      best = &kernel;
+    }
+  }
+  return *best;
+}
+
+const SearchKernel* ChooseSearchKernel(const char* requested, std::string& error) {
+  if (requested == nullptr || *requested == '\0') {
+    return &BestSearchKernel();
+  }
+  for (const SearchKernel& kernel : kKernels) {
+    if (kernel.name == requested) {
+      if (!kernel.runsHere()) {
+        error = std::string(kKernelVariable) + "=" + requested +
+                ": this processor cannot run that kernel; its best is " +
+                std::string(BestSearchKernel().name);
+        return nullptr;
+      }
+      return &kernel;
+    }
+  }
+  error = std::string(kKernelVariable) + "=" + requested + ": no such kernel; the kernels are " +
+          KernelNames();
+  return nullptr;
+}
+
+const SearchKernel& ChosenSearchKernel() {
+  static const SearchKernel& chosen = []() -> const SearchKernel& {
+    std::string error;
+    const SearchKernel* kernel = ChooseSearchKernel(std::getenv(kKernelVariable), error);
+    if (kernel == nullptr) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::exit(EXIT_FAILURE);
+    }
+    return *kernel;
+  }();
+  return chosen;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The search kernels: the engine's quiet search, with hooks that show nothing, built once for
+// each level of x86-64 processors, and the table from which the program takes, once, the
+// highest level that the processor it runs on supports. The rest of the program is built for
+// every x86-64 processor; only the kernels use the instructions of a higher level.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/node_rules.h"
+#include "engine/search_hooks.h"
+#include "engine/search_request.h"
+#include "rules/board.h"
+
+namespace engine {
+
+// One quiet search: its kind, the plies below the top-level move (below 0 counts as 0), the
+// side to move and, read by the cut-off search alone, the bounds of the
+// top-level node from black's point of view. TopLevelBounds(side) are those of a search from
+// the game's own turn, under which neither the top level nor its children cut.
+struct QuietSearch {
+  SearchKind kind = SearchKind::kCutOff;
+  int depth = 0;
+  char side = rules::kBlack;
+  CutOffBounds bounds = TopLevelBounds(rules::kBlack);
+};
+
+// What a quiet search found. When it was stopped, nothing but stopped means anything.
+struct QuietOutcome {
+  SearchResult result{0, kNoMove, kNoMove};
+  std::int64_t leaves = 0;     // the positions searched: the leaves scored
+  MoveScores topMoveScores{};  // the top-level node's, kUnscored where it tried no move
+  bool stopped = false;
+};
+
+// A kernel's search of game, which it does not change. It keeps nothing between calls and
+// shares nothing, so that threads may run it at once. When stop is not null it is polled as
+// the search goes, at every node above the parents of leaves, and once it is true the search
+// ends within microseconds and says it stopped.
+using QuietSearchEntry = QuietOutcome (*)(const rules::GameState& game, const QuietSearch& search,
+                                          const std::atomic<bool>* stop);
+
+struct SearchKernel {
+  // The processor level it is built for, as REVERSI_KERNEL names it: "baseline", "x86-64-v2"…
+  std::string_view name;
+  // Whether the processor that runs the program has the instructions it uses.
+  bool (*runsHere)();
+  QuietSearchEntry search;
+};
+
+// The environment variable that forces a kernel, for tests and bug reports.
+inline constexpr const char* kKernelVariable = "REVERSI_KERNEL";
+
+// Every kernel, from the lowest processor level to the highest; the first runs everywhere.
+std::span<const SearchKernel> SearchKernels();
+
+// The highest kernel that the processor runs.
+const SearchKernel& BestSearchKernel();
+
+// The kernel named requested, or the best when requested is null or empty. Null, with error
+// saying why, when it names no kernel or one that this processor cannot run.
+const SearchKernel* ChooseSearchKernel(const char* requested, std::string& error);
+
+// The kernel of this process, chosen once, at its first use, from REVERSI_KERNEL. A kernel
+// that cannot be chosen ends the process with the reason on the standard error: programs
+// that want to report it themselves ask ChooseSearchKernel first.
+const SearchKernel& ChosenSearchKernel();
+
+}  // namespace engine

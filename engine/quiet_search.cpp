@@ -1,0 +1,75 @@
+#include "engine/quiet_search.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/quiet_hooks.h"
+#include "engine/search.h"
+#include "engine/search_control.h"
+#include "engine/search_hooks.h"
+#include "engine/search_tree.h"
+
+namespace engine {
+REVERSI_KERNEL_BEGIN
+
+namespace {
+
+// The move score grids of one search's levels, all kUnscored. Held by the call that searches,
+// so that calls share nothing; a plain array, so that no code of the standard containers is
+// compiled into the kernel (kernel_namespace.h).
+class LevelGrids {
+ public:
+  explicit LevelGrids(int count) : grids_(new MoveScores[count]), count_(count) {
+    for (int level = 0; level < count_; ++level) {
+      for (int& score : grids_[level]) {
+        score = kUnscored;
+      }
+    }
+  }
+  ~LevelGrids() { delete[] grids_; }
+  LevelGrids(const LevelGrids&) = delete;
+  LevelGrids& operator=(const LevelGrids&) = delete;
+
+  std::span<MoveScores> Span() const { return {grids_, static_cast<std::size_t>(count_)}; }
+
+ private:
+  MoveScores* grids_;
+  int count_;
+};
+
+template <typename Board, bool kCutOff>
+QuietOutcome SearchTreeOf(rules::GameState& game, const QuietSearch& search,
+                          SearchControl& control) {
+  using Tree = SearchTree<QuietHooks, Board, kCutOff>;
+  const int depth = std::max(search.depth, 0);
+  LevelGrids levels(Tree::LevelsFor(game, depth));
+  QuietHooks hooks;
+  Tree tree(game, hooks, control, levels.Span());
+  typename Tree::Bounds bounds{};
+  if constexpr (kCutOff) {
+    bounds = search.bounds;
+  }
+  QuietOutcome outcome;
+  outcome.result.value =
+      tree.Search(depth, search.side, outcome.result.x, outcome.result.y, bounds);
+  outcome.leaves = control.PositionsSearched();
+  outcome.topMoveScores = control.TopMoveScores();
+  outcome.stopped = control.StopRequested();
+  return outcome;
+}
+
+}  // namespace
+
+QuietOutcome SearchQuietly(const rules::GameState& start, const QuietSearch& search,
+                           const std::atomic<bool>* stop) {
+  rules::GameState game = start;
+  SearchControl control;
+  control.StopOn(stop);
+  return OnSearchBoard(game.boardSize, [&]<typename Board>() {
+    return search.kind == SearchKind::kCutOff ? SearchTreeOf<Board, true>(game, search, control)
+                                              : SearchTreeOf<Board, false>(game, search, control);
+  });
+}
+
+REVERSI_KERNEL_END
+}  // namespace engine

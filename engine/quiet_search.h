@@ -1,0 +1,18 @@
+// The entry of one search kernel (kernels.h), in the kernel's own namespace.
+#pragma once
+
+#include <atomic>
+
+#include "engine/kernel_namespace.h"
+#include "engine/kernels.h"
+#include "rules/board.h"
+
+namespace engine {
+REVERSI_KERNEL_BEGIN
+
+// A QuietSearchEntry: the search of game with QuietHooks.
+QuietOutcome SearchQuietly(const rules::GameState& game, const QuietSearch& search,
+                           const std::atomic<bool>* stop);
+
+REVERSI_KERNEL_END
+}  // namespace engine
