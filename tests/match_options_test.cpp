@@ -21,20 +21,22 @@ TEST(MatchOptions, DefaultsAreTheWindowsOnesOnPort1000) {
   EXPECT_EQ(options.size, 6);
   EXPECT_EQ(options.depth, 6);
   EXPECT_EQ(options.search, engine::SearchKind::kCutOff);
+  EXPECT_EQ(options.threads, engine::DefaultSearchThreads());
 }
 
 TEST(MatchOptions, AClientWithEveryOption) {
   MatchOptions options;
   std::string error;
-  ASSERT_TRUE(ParseMatchOptions(
-      Args{"--depth", "0", "--connect", "peer.example", "--port", "65535", "--search", "minimax"},
-      options, error))
+  ASSERT_TRUE(ParseMatchOptions(Args{"--depth", "0", "--connect", "peer.example", "--port", "65535",
+                                     "--search", "minimax", "--threads", "3"},
+                                options, error))
       << error;
   EXPECT_EQ(options.role, Role::kConnect);
   EXPECT_EQ(options.host, "peer.example");
   EXPECT_EQ(options.port, 65535);
   EXPECT_EQ(options.depth, 0);
   EXPECT_EQ(options.search, engine::SearchKind::kMinimax);
+  EXPECT_EQ(options.threads, 3);
 }
 
 TEST(MatchOptions, HelpAndVersionNeedNoRole) {
@@ -52,7 +54,7 @@ TEST(MatchHelp, ListsEveryOptionWithWhatItTakes) {
   EXPECT_TRUE(help.starts_with("Usage: reversi-match --serve [OPTION...]\n")) << help;
   for (const std::string_view option :
        {"--serve", "--connect HOST", "--port P", "--size N", "--search alphabeta|minimax",
-        "--depth D", "--help", "--version"}) {
+        "--depth D", "--threads N", "--help", "--version"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
   }
 }
@@ -98,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "--depth must be a whole number from 0 to 20, got '-1'"},
                     BadCase{{"--connect", "localhost", "--depth", "21"},
                             "--depth must be a whole number from 0 to 20, got '21'"},
+                    BadCase{{"--serve", "--threads", "0"},
+                            "--threads must be a whole number from 1 to 256, got '0'"},
                     BadCase{{"--serve", "--port", "0"},
                             "--port must be a whole number from 1 to 65535, got '0'"},
                     BadCase{{"--serve", "--port", "65536"},

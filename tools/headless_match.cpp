@@ -37,7 +37,7 @@ std::string Printable(std::string_view bytes) {
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(const MatchOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err) {}
+    : options_(options), out_(out), err_(err), searcher_(options.threads) {}
 
 int HeadlessMatch::Run() {
   const bool started = options_.role == MatchOptions::Role::kConnect ? Connect() : Serve();
@@ -226,7 +226,7 @@ std::optional<net::MatchCopy::Cell> HeadlessMatch::ComputerMove() {
     return std::nullopt;
   }
   const engine::SearchResult chosen =
-      engine::RunSearch(game_, options_.search, options_.depth, side).result;
+      engine::RunSearch(searcher_, game_, options_.search, options_.depth, side).result;
   std::optional<Cell> played;
   if (chosen.x != engine::kNoMove) {
     rules::PlaceDisc(game_, side, chosen.x, chosen.y);
