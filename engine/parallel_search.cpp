@@ -51,6 +51,14 @@ class ParallelSearcher::Split {
     }
     const Outcome top = Walk(0, TopBounds());
     Finish();
+    if (handover_) {
+      handover_->best = top.best;
+      handover_->x = top.move == kNoMove ? kNoMove : top.move / rules::kMaxBoardSize;
+      handover_->y = top.move == kNoMove ? kNoMove : top.move % rules::kMaxBoardSize;
+      handover_->moveScores = outcome.topMoveScores;
+      handover_->leaves = leaves_;
+      return watcher_->TakeOver(*handover_);
+    }
     outcome.stopped = Stopped();
     outcome.leaves = leaves_;
     outcome.result.value = top.best;
@@ -183,8 +191,8 @@ class ParallelSearcher::Split {
     int reported = 0;
     bool cut = false;
     for (const TopTrial& trial : node.trials) {
-      if (index == 0) {
-        ReportCells(reported, CellOrder(trial.cell));
+      if (index == 0 && !ReportCells(reported, CellOrder(trial.cell))) {
+        return outcome;
       }
       if (Stopped()) {
         return outcome;
@@ -214,8 +222,8 @@ class ParallelSearcher::Split {
         break;
       }
     }
-    if (index == 0 && !cut) {
-      ReportCells(reported, rules::CellCount(game_));
+    if (index == 0 && !cut && !ReportCells(reported, rules::CellCount(game_))) {
+      return outcome;
     }
     return outcome;
   }
@@ -225,11 +233,16 @@ class ParallelSearcher::Split {
     return cell / rules::kMaxBoardSize * game_.boardSize + cell % rules::kMaxBoardSize + 1;
   }
 
-  // Tells the watcher of the cells of the top node's scan up to the one of order end.
-  void ReportCells(int& reported, int end) {
+  // Tells the watcher of the cells of the top node's scan up to the one of order end; false
+  // when it takes the search over.
+  bool ReportCells(int& reported, int end) {
     for (; watcher_ != nullptr && reported < end && !Stopped(); ++reported) {
-      watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_);
+      if (!watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_)) {
+        handover_ = TopNodeState{.scanned = reported};
+        return false;
+      }
     }
+    return true;
   }
 
   void Enter(int index, CutOffBounds bounds) {
@@ -416,6 +429,7 @@ class ParallelSearcher::Split {
   std::vector<Subtree> subtrees_;  // in the order of the walk
   std::int64_t leaves_ = 0;        // of the answers that stand, on the walk's thread
   MoveScores* topScores_ = nullptr;
+  std::optional<TopNodeState> handover_;  // once the watcher takes the search over
 
   std::mutex mutex_;
   std::condition_variable changed_;  // the walk or a worker moved on

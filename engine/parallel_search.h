@@ -32,15 +32,29 @@
 
 namespace engine {
 
+// Where the top-level node stands when its watcher takes the search over, from black's point
+// of view: what the one-thread search holds there.
+struct TopNodeState {
+  int scanned = 0;  // the cells of the scan behind it, x outer and y inner
+  int best = 0;
+  int x = kNoMove;  // of the best move
+  int y = kNoMove;
+  MoveScores moveScores{};
+  std::int64_t leaves = 0;  // scored so far
+};
+
 // What the caller of a parallel search sees of it while it runs, on the caller's thread.
 class SearchWatcher {
  public:
   virtual ~SearchWatcher() = default;
 
-  // The top-level node has scanned count of its total cells, legal or not, as its progress
-  // counts them; leaves were scored before this cell, as many as the one-thread search has
-  // scored at the same cell.
-  virtual void TopCellScanned(int count, int total, std::int64_t leaves) = 0;
+  // The top-level node comes to the cell of order count (from 1) of its total, legal or not,
+  // as its progress counts them; leaves were scored before it, as many as the one-thread
+  // search has scored there. Returns false to take the search over from this cell on: the
+  // other threads stop, and TakeOver ends the search.
+  virtual bool TopCellScanned(int count, int total, std::int64_t leaves) = 0;
+  // Ends the search on this thread from the top node's state, and gives its outcome.
+  virtual QuietOutcome TakeOver(const TopNodeState& top) = 0;
   // While the caller waits for the workers, at least every kWatchInterval.
   virtual void Waiting() = 0;
 };

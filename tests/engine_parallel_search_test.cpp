@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
+#include "engine/top_handover.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
@@ -134,19 +136,22 @@ class ProgressHooks final : public engine::NoHooks {
 
 class RecordingWatcher : public engine::SearchWatcher {
  public:
-  void TopCellScanned(int count, int total, std::int64_t leaves) override {
-    seen.push_back({count, total, leaves});
-    if (stopAt == count) {
-      searcher->RequestStop();
+  bool TopCellScanned(int count, int total, std::int64_t leaves) override {
+    if (count == takeOverAt) {
+      return false;
     }
+    seen.push_back({count, total, leaves});
+    return true;
   }
+  engine::QuietOutcome TakeOver(const engine::TopNodeState& top) override { return takeOver(top); }
   void Waiting() override {
     if (++waits == stopAtWait) {
       searcher->RequestStop();
     }
   }
   std::vector<ProgressHooks::Seen> seen;
-  int stopAt = -1;
+  int takeOverAt = -1;
+  std::function<engine::QuietOutcome(const engine::TopNodeState&)> takeOver;
   int waits = 0;
   int stopAtWait = -1;
   engine::ParallelSearcher* searcher = nullptr;
@@ -173,6 +178,38 @@ TEST(ParallelSearch, ShowsTheWatcherTheOneThreadProgressAtEveryTopCell) {
           engine::RunSearch(SearcherWith(threads), game, kind, depth, rules::kBlack, &watcher);
       EXPECT_FALSE(outcome.stopped);
       EXPECT_EQ(watcher.seen, expected.hooks.seen) << threads << " threads";
+    }
+  }
+}
+
+// Taken over at any top-level cell, the search goes on with the hooks where the one-thread
+// search would call them, and ends with its answer.
+TEST(ParallelSearch, TakenOverGoesOnWithTheHooksAndTheSameAnswer) {
+  const int depth = 4;
+  for (const SearchKind kind : {SearchKind::kMinimax, SearchKind::kCutOff}) {
+    rules::GameState game = PlayedOutPosition(6, 7, 9);
+    OneThreadProgress expected(game, depth);
+    const engine::SearchResult expectedResult =
+        engine::RunSearch(expected.searcher, kind, depth, rules::kWhite);
+    const engine::QuietOutcome quiet = engine::RunSearch(game, kind, depth, rules::kWhite);
+    for (const int cell : {1, 9, 17, 36}) {
+      SCOPED_TRACE("taken over at cell " + std::to_string(cell));
+      OneThreadProgress alone(game, depth);
+      RecordingWatcher watcher;
+      watcher.takeOverAt = cell;
+      const engine::QuietSearch search{kind, depth, rules::kWhite,
+                                       engine::TopLevelBounds(rules::kWhite)};
+      watcher.takeOver = [&](const engine::TopNodeState& top) {
+        return engine::FinishTopAlone(alone.searcher, alone.hooks, game, search, top);
+      };
+      const rules::Board before = game.board;
+      const engine::QuietOutcome outcome = SearcherWith(2).Search(game, search, &watcher);
+      EXPECT_EQ(game.board, before);
+      ExpectSameOutcome(quiet, outcome);
+      EXPECT_EQ(outcome.result.value, expectedResult.value);
+      std::vector<ProgressHooks::Seen> seen = watcher.seen;
+      seen.insert(seen.end(), alone.hooks.seen.begin(), alone.hooks.seen.end());
+      EXPECT_EQ(seen, expected.hooks.seen);
     }
   }
 }
