@@ -352,6 +352,9 @@ class ParallelSearcher::Split {
   // guessed, with the bounds to search it with.
   bool Pick(int& index, CutOffBounds& bounds) const {
     const int count = static_cast<int>(subtrees_.size());
+    if (count == 0) {
+      return false;
+    }
     if (subtrees_[front_].state == State::kWaiting && subtrees_[front_].wanted) {
       index = front_;
       bounds = *subtrees_[front_].wanted;

@@ -108,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EverySize,
                                          SizeCase{10, 4}, SizeCase{11, 4}, SizeCase{12, 4},
                                          SizeCase{14, 3}, SizeCase{16, 3}, SizeCase{20, 3}));
 
+// No subtree at all: a side without a move, and a search of depth 0.
+TEST(ParallelSearch, FindsTheOneThreadAnswerWithoutASubtree) {
+  ExpectSameAtAllThreadCounts(Position("BW.B/.BB./BB.B/.W.B", 4), 0);
+  ExpectSameAtAllThreadCounts(Position("BW.B/.BB./BB.B/.W.B", 4), 3);
+  ExpectSameAtAllThreadCounts(Position("BBBB/BBBB/BBBB/BBB.", 4), 2);
+}
+
 TEST(ParallelSearch, FindsTheOneThreadAnswerDeepOnEightByEight) {
   const SearchKind cutOff[] = {SearchKind::kCutOff};
   ExpectSameAtAllThreadCounts(StartPosition(8), 8, cutOff);

@@ -10,11 +10,14 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/parallel_search.h"
 #include "engine/search.h"
+#include "engine/search_request.h"
 #include "net/messages.h"
 #include "rules/board.h"
 #include "sockets/match_sockets.h"
@@ -92,6 +95,9 @@ class TForm1 : public QWidget {
   void ComputerMove(int& moveX, int& moveY);
   // How long the last computer turn thought: its search, as "思考時間=" shows it.
   std::chrono::duration<double> ThinkingTime() const { return thinkingTime_; }
+  // The threads of the computer's searches while its displays are off; at first one per
+  // processor core. They are started at the first turn that uses them and kept.
+  void SetSearchThreads(int threads);
 
   // Shows "繼續" and handles events until it or a key is pressed, or the window closes.
   void Pause();
@@ -145,6 +151,8 @@ class TForm1 : public QWidget {
   bool IsPartOfThisWindow(const QWidget* widget) const;
   void ShowMessage(const QString& text);
   void BlinkAndPlay(char side, int x, int y, int& moveX, int& moveY);
+  engine::SearchResult Search(engine::SearchKind kind, int depth, char side);
+  engine::SearchResult SearchOnThreads(engine::SearchKind kind, int depth, char side);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
 
@@ -160,4 +168,6 @@ class TForm1 : public QWidget {
   quint16 matchPort_ = net::kMatchPort;
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
+  int searchThreads_ = engine::DefaultSearchThreads();
+  std::unique_ptr<engine::ParallelSearcher> parallel_;
 };
