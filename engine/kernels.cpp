@@ -14,7 +14,6 @@
 REVERSI_DECLARE_KERNEL(kernel_baseline)
 REVERSI_DECLARE_KERNEL(kernel_x86_64_v2)
 REVERSI_DECLARE_KERNEL(kernel_x86_64_v3)
-REVERSI_DECLARE_KERNEL(kernel_x86_64_v4)
 #undef REVERSI_DECLARE_KERNEL
 
 namespace engine {
@@ -26,13 +25,11 @@ bool Everywhere() { return true; }
 // saves the vector registers that a level uses.
 bool HasX86_64V2() { return __builtin_cpu_supports("x86-64-v2"); }
 bool HasX86_64V3() { return __builtin_cpu_supports("x86-64-v3"); }
-bool HasX86_64V4() { return __builtin_cpu_supports("x86-64-v4"); }
 
 constexpr SearchKernel kKernels[] = {
     {"baseline", Everywhere, kernel_baseline::SearchQuietly},
     {"x86-64-v2", HasX86_64V2, kernel_x86_64_v2::SearchQuietly},
     {"x86-64-v3", HasX86_64V3, kernel_x86_64_v3::SearchQuietly},
-    {"x86-64-v4", HasX86_64V4, kernel_x86_64_v4::SearchQuietly},
 };
 
 std::string KernelNames() {

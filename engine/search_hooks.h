@@ -98,8 +98,9 @@ constexpr bool Promised(bool promise) {
 // each takes:
 //   hooks                    reads  follows   reads   shows on  steady  path
 //                            game   progress  scores  demand    depth
-//   QuietHooks (the tool,    no     no        no      yes,      -       quiet: no step calls
-//     the benches)                                    never                a hook
+//   QuietHooks (the          no     no        no      yes,      -       quiet: no step calls
+//     kernels: the tools,                             never                a hook
+//     the benches)
 //   SearchDisplay (the       yes    yes       yes     yes       yes     displays off: quiet
 //     window)                                                           once settled; on: on
 //                                                                       demand

@@ -65,6 +65,14 @@ SearchRun Search(const rules::GameState& start, SearchKind kind, char side, int 
   return run;
 }
 
+// The search of the search tool, with hooks that show nothing, by the process's kernel.
+SearchRun QuietSearch(const rules::GameState& start, SearchKind kind, char side, int depth) {
+  const engine::QuietOutcome outcome = engine::RunSearch(start, kind, depth, side);
+  EXPECT_FALSE(outcome.stopped);
+  return {outcome.result.value, outcome.result.x, outcome.result.y, outcome.leaves,
+          outcome.topMoveScores};
+}
+
 // A position and side to search, and the depth.
 struct Setup {
   int n;
@@ -173,11 +181,16 @@ TEST_P(Example, FindsTheValueMoveLeavesAndRootScores) {
   }
   for (const SearchKind kind : kinds) {
     SCOPED_TRACE(KindName(kind));
-    const SearchRun run = Search(start, kind, setup.side, setup.depth);
-    EXPECT_EQ(run.value, found.value);
-    EXPECT_EQ(Cell(run.x, run.y), found.move);
-    EXPECT_EQ(run.leaves, found.leaves);
-    EXPECT_EQ(GridRows(run.rootScores, setup.n), GridRows(expected, setup.n));
+    const std::pair<const char*, SearchRun> runs[] = {
+        {"under checking hooks", Search(start, kind, setup.side, setup.depth)},
+        {"by the kernel", QuietSearch(start, kind, setup.side, setup.depth)}};
+    for (const auto& [how, run] : runs) {
+      SCOPED_TRACE(how);
+      EXPECT_EQ(run.value, found.value);
+      EXPECT_EQ(Cell(run.x, run.y), found.move);
+      EXPECT_EQ(run.leaves, found.leaves);
+      EXPECT_EQ(GridRows(run.rootScores, setup.n), GridRows(expected, setup.n));
+    }
   }
 }
 

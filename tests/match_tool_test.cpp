@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/kernels.h"
 #include "net/messages.h"
 #include "project_info.h"
 #include "rules/game_texts.h"
@@ -420,7 +421,8 @@ TEST(MatchProgramText, HelpAndVersion) {
   MatchProgram version(Args({"--version"}));
   ASSERT_TRUE(version.Ended(10s));
   EXPECT_EQ(version.Status(), 0);
-  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion + "\n");
+  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion + "\nkernel: " +
+                               std::string(engine::ChosenSearchKernel().name) + "\n");
 }
 
 }  // namespace

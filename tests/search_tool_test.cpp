@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/kernels.h"
 #include "project_info.h"
 #include "tools/search_options.h"
 #include "tools/search_tool.h"
@@ -200,16 +202,33 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{{"--depth", "99", "--help"}, tools::HelpText()},
                     InfoCase{{"--evaluate", "--side", "W", "--help"}, tools::HelpText()},
                     InfoCase{{"--version"},
-                             "reversi-search " + std::string(project::kVersion) + "\n"},
+                             "reversi-search " + std::string(project::kVersion) + "\nkernel: " +
+                                 std::string(engine::ChosenSearchKernel().name) + "\n"},
                     InfoCase{{"--version", "--help"}, tools::HelpText()},
                     InfoCase{{"--bench", "--help"}, tools::HelpText()}));
+
+// A kernel that cannot be chosen is a bad argument, before anything is searched.
+TEST(Kernel, NamedInTheEnvironmentMustBeOne) {
+  const char* const before = std::getenv(engine::kKernelVariable);
+  const std::string saved = before ? before : "";
+  setenv(engine::kKernelVariable, "x86-64-v9", /*overwrite=*/1);
+  const ToolRun run = RunTool({"--depth", "1"});
+  if (before) {
+    setenv(engine::kKernelVariable, saved.c_str(), /*overwrite=*/1);
+  } else {
+    unsetenv(engine::kKernelVariable);
+  }
+  EXPECT_EQ(run.status, tools::kUsageError);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("REVERSI_KERNEL=x86-64-v9: no such kernel")) << run.err;
+}
 
 TEST(Help, ListsEveryOptionWithWhatItTakes) {
   const std::string help = tools::HelpText();
   EXPECT_TRUE(help.starts_with("Usage: reversi-search [OPTION...]\n")) << help;
   for (const std::string_view option :
        {"--search alphabeta|minimax", "--depth D", "--threads N", "--side B|W", "--size N",
-        "--board ROWS", "--evaluate", "--bench", "--help", "--version"}) {
+        "--board ROWS", "--evaluate", "--bench", "--help", "--version", "REVERSI_KERNEL"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
   }
 }

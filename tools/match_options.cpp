@@ -85,7 +85,7 @@ std::string MatchHelpText() {
          "a window, and prints each move as played (B x y or W x y), then the final position\n"
          "as 'board ROWS' (rows top first, joined by /: B, W or .) and the result (黑勝N,\n"
          "白勝N or 平手), or 'no move' when the side to move had none.\n\nOptions:\n" +
-         OptionsHelp(Options()) +
+         OptionsHelp(Options()) + KernelHelp() +
          "\nExit status: 0 after a match, 1 when listening or the connection fails, 2 for bad\n"
          "arguments.\n";
 }

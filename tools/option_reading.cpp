@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
+#include "engine/kernels.h"
 #include "project_info.h"
 
 namespace tools {
@@ -121,7 +123,24 @@ std::string OptionsHelp(std::span<const OptionInfo> options) {
 }
 
 std::string VersionLine(std::string_view program) {
-  return std::string(program) + ' ' + project::kVersion + '\n';
+  return std::string(program) + ' ' + project::kVersion +
+         "\nkernel: " + std::string(engine::ChosenSearchKernel().name) + '\n';
+}
+
+bool CheckSearchKernel(std::string& error) {
+  return engine::ChooseSearchKernel(std::getenv(engine::kKernelVariable), error) != nullptr;
+}
+
+std::string KernelHelp() {
+  const std::span<const engine::SearchKernel> kernels = engine::SearchKernels();
+  std::string names;
+  for (size_t k = 0; k < kernels.size(); ++k) {
+    names += (k == 0 ? "" : k + 1 == kernels.size() ? " or " : ", ") + std::string(kernels[k].name);
+  }
+  return "\nEnvironment:\n  " + std::string(engine::kKernelVariable) +
+         "  the search kernel to run instead of the best that the processor\n"
+         "                  runs, which --version names: " +
+         names + "\n";
 }
 
 }  // namespace tools

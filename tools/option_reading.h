@@ -56,7 +56,15 @@ std::string RangeText(int low, int high, int fallback);
 // One line per option, its name and value aligned before its help.
 std::string OptionsHelp(std::span<const OptionInfo> options);
 
-// What --version prints: the program's name and the project's version.
+// What --version prints: the program's name, the project's version and the search kernel
+// that runs.
 std::string VersionLine(std::string_view program);
+
+// Whether the search kernel that the environment asks for, if any, is one that the processor
+// runs; error says why not.
+bool CheckSearchKernel(std::string& error);
+
+// The help's lines on the environment variable that forces a search kernel.
+std::string KernelHelp();
 
 }  // namespace tools

@@ -8,6 +8,7 @@
 
 #include "tools/headless_match.h"
 #include "tools/match_options.h"
+#include "tools/option_reading.h"
 #include "tools/search_tool.h"
 
 int main(int argc, char** argv) {
@@ -22,11 +23,16 @@ int main(int argc, char** argv) {
     case tools::MatchOptions::Role::kHelp:
       std::cout << tools::MatchHelpText();
       return 0;
-    case tools::MatchOptions::Role::kVersion:
-      std::cout << tools::MatchVersionText();
-      return 0;
     default:
       break;
+  }
+  if (!tools::CheckSearchKernel(error)) {
+    std::cerr << error << '\n';
+    return tools::kUsageError;
+  }
+  if (options.role == tools::MatchOptions::Role::kVersion) {
+    std::cout << tools::MatchVersionText();
+    return 0;
   }
   QCoreApplication app(argc, argv);
   tools::HeadlessMatch match(options, std::cout, std::cerr);

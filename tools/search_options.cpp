@@ -109,7 +109,7 @@ std::string HelpText() {
          "Searches one Reversi position as the computer player of 黑白棋 does, or\n"
          "evaluates it, and prints what it found. With --bench it times the engine\n"
          "on its speed cases instead.\n\nOptions:\n" +
-         OptionsHelp(Options());
+         OptionsHelp(Options()) + KernelHelp();
 }
 
 std::string VersionText() { return VersionLine(kProgram); }

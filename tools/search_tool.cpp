@@ -99,8 +99,16 @@ int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std
     err << error << '\n';
     return kUsageError;
   }
-  if (options.help || options.version) {
-    out << (options.help ? HelpText() : VersionText());
+  if (options.help) {
+    out << HelpText();
+    return 0;
+  }
+  if (!CheckSearchKernel(error)) {
+    err << error << '\n';
+    return kUsageError;
+  }
+  if (options.version) {
+    out << VersionText();
     return 0;
   }
   if (options.bench) {

@@ -91,10 +91,10 @@ programs() {
   answers reversi 0 "Usage: *--port <N>*" 0 --help
   answers reversi 2 "" 1 --port 0
   answers reversi 2 "" 1 --bogus
-  answers reversi-search 0 "reversi-search $version" 0 --version
+  answers reversi-search 0 "reversi-search $version"$'\n'"kernel: *" 0 --version
   answers reversi-search 0 "Usage: *--board ROWS*" 0 --help
   answers reversi-search 2 "" 1 --depth x
-  answers reversi-match 0 "reversi-match $version" 0 --version
+  answers reversi-match 0 "reversi-match $version"$'\n'"kernel: *" 0 --version
   answers reversi-match 0 "Usage: *--connect HOST*" 0 --help
   answers reversi-match 2 "" 1 --serve --depth 21
 }

@@ -1,0 +1,135 @@
+// The search kernels: every one that this processor runs finds what the baseline kernel
+// finds, the choice of a kernel by name, and the kernel's entry as threads use it: at once
+// from two threads, and stopped from another thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "engine/kernels.h"
+#include "engine/search_start.h"
+#include "engine_positions.h"
+#include "rules/board.h"
+
+namespace engine_test {
+namespace {
+
+using engine::SearchKind;
+
+struct KernelCase {
+  int n;
+  int moves;  // played out from the start
+  SearchKind kind;
+  char side;
+  int depth;
+};
+
+// Every board of the search boards' sizes and their edges, both searches, both sides.
+const KernelCase kKernelCases[] = {
+    {4, 2, SearchKind::kMinimax, 'B', 5},  {6, 0, SearchKind::kCutOff, 'B', 5},
+    {6, 9, SearchKind::kMinimax, 'W', 4},  {8, 0, SearchKind::kCutOff, 'B', 6},
+    {8, 20, SearchKind::kCutOff, 'W', 5},  {9, 12, SearchKind::kMinimax, 'B', 3},
+    {11, 30, SearchKind::kCutOff, 'B', 4}, {12, 10, SearchKind::kCutOff, 'W', 4},
+    {20, 0, SearchKind::kCutOff, 'B', 5},  {20, 60, SearchKind::kMinimax, 'W', 2},
+    {5, 21, SearchKind::kCutOff, 'B', 6},
+};
+
+auto Tied(const engine::QuietOutcome& outcome) {
+  return std::tuple(outcome.result.value, outcome.result.x, outcome.result.y, outcome.leaves,
+                    outcome.topMoveScores, outcome.stopped);
+}
+
+engine::QuietOutcome SearchBy(const engine::SearchKernel& kernel, const KernelCase& c) {
+  return engine::RunSearch(kernel, PlayedOutPosition(c.n, c.moves, 7), c.kind, c.depth, c.side);
+}
+
+TEST(Kernels, AllThatRunHereFindWhatTheBaselineFinds) {
+  const engine::SearchKernel& baseline = engine::SearchKernels().front();
+  for (const engine::SearchKernel& kernel : engine::SearchKernels()) {
+    if (!kernel.runsHere()) {
+      continue;
+    }
+    SCOPED_TRACE(std::string(kernel.name));
+    for (const KernelCase& c : kKernelCases) {
+      SCOPED_TRACE(std::to_string(c.n) + "x" + std::to_string(c.n) + " depth " +
+                   std::to_string(c.depth));
+      EXPECT_EQ(Tied(SearchBy(kernel, c)), Tied(SearchBy(baseline, c)));
+    }
+  }
+}
+
+TEST(Kernels, TheFirstRunsEverywhereAndTheBestRunsHere) {
+  EXPECT_EQ(engine::SearchKernels().front().name, "baseline");
+  EXPECT_TRUE(engine::SearchKernels().front().runsHere());
+  EXPECT_TRUE(engine::BestSearchKernel().runsHere());
+}
+
+TEST(Kernels, AreChosenByName) {
+  std::string error;
+  EXPECT_EQ(engine::ChooseSearchKernel(nullptr, error), &engine::BestSearchKernel());
+  EXPECT_EQ(engine::ChooseSearchKernel("", error), &engine::BestSearchKernel());
+  for (const engine::SearchKernel& kernel : engine::SearchKernels()) {
+    const engine::SearchKernel* chosen = engine::ChooseSearchKernel(kernel.name.data(), error);
+    if (kernel.runsHere()) {
+      EXPECT_EQ(chosen, &kernel);
+    } else {
+      EXPECT_EQ(chosen, nullptr);
+      EXPECT_NE(error.find("cannot run"), std::string::npos) << error;
+    }
+  }
+  EXPECT_EQ(engine::ChooseSearchKernel("x86-64-v9", error), nullptr);
+  EXPECT_EQ(error.rfind("REVERSI_KERNEL=x86-64-v9: no such kernel; the kernels are baseline, ", 0),
+            0)
+      << error;
+}
+
+TEST(KernelEntry, RunsOnTwoThreadsAtOnce) {
+  const KernelCase first{8, 4, SearchKind::kCutOff, 'B', 7};
+  const KernelCase second{10, 6, SearchKind::kMinimax, 'B', 4};
+  const engine::SearchKernel& kernel = engine::ChosenSearchKernel();
+  const auto alone = std::pair(Tied(SearchBy(kernel, first)), Tied(SearchBy(kernel, second)));
+  engine::QuietOutcome firstOutcome;
+  std::thread other([&] { firstOutcome = SearchBy(kernel, first); });
+  const engine::QuietOutcome secondOutcome = SearchBy(kernel, second);
+  other.join();
+  EXPECT_EQ(std::pair(Tied(firstOutcome), Tied(secondOutcome)), alone);
+}
+
+TEST(KernelEntry, StopsAtOnceWhenTheSignalIsSetBeforehand) {
+  const std::atomic<bool> stop{true};
+  const engine::QuietOutcome outcome =
+      engine::RunSearch(StartPosition(8), SearchKind::kCutOff, 6, rules::kBlack, &stop);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.leaves, 0);
+}
+
+// A search of many minutes, stopped from another thread: the wait ends with the search, and
+// the test's time limit is the bound.
+TEST(KernelEntry, IsStoppedFromAnotherThread) {
+  std::atomic<bool> stop{false};
+  engine::QuietOutcome outcome;
+  std::thread worker([&] {
+    outcome = engine::RunSearch(StartPosition(20), SearchKind::kMinimax, 12, rules::kBlack, &stop);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  stop = true;
+  worker.join();
+  EXPECT_TRUE(outcome.stopped);
+}
+
+TEST(KernelEntry, LeavesAnUnsetSignalAlone) {
+  const std::atomic<bool> stop{false};
+  const KernelCase c{6, 0, SearchKind::kCutOff, 'B', 3};
+  const engine::QuietOutcome outcome =
+      engine::RunSearch(StartPosition(6), c.kind, c.depth, c.side, &stop);
+  EXPECT_FALSE(outcome.stopped);
+  EXPECT_EQ(outcome.result.value, -6);
+  EXPECT_EQ(outcome.leaves, 112);
+}
+
+}  // namespace
+}  // namespace engine_test

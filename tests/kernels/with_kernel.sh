@@ -1,0 +1,15 @@
+#!/bin/sh
+# with_kernel.sh KERNEL REVERSI_SEARCH PROGRAM ARG...: runs PROGRAM with REVERSI_KERNEL set to
+# KERNEL, or skips (exit status 77) when reversi-search says that this processor cannot run
+# that kernel.
+set -eu
+kernel=$1
+probe=$2
+shift 2
+if ! answer=$(REVERSI_KERNEL=$kernel "$probe" --version 2>&1); then
+  case "$answer" in
+    *"cannot run"*) echo "$answer: skipped"; exit 77 ;;
+    *) echo "$answer" >&2; exit 1 ;;
+  esac
+fi
+REVERSI_KERNEL=$kernel exec "$@"
