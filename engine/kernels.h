@@ -18,9 +18,9 @@
 namespace engine {
 
 // One quiet search: its kind, the plies below the top-level move (below 0 counts as 0), the
-// side to move and, read by the cut-off search alone, the bounds of the
-// top-level node from black's point of view. TopLevelBounds(side) are those of a search from
-// the game's own turn, under which neither the top level nor its children cut.
+// side to move and, read by the cut-off search alone, the bounds of the top-level node from
+// black's point of view. TopLevelBounds(side) are those of a search from the game's own turn,
+// under which neither the top level nor its children cut.
 struct QuietSearch {
   SearchKind kind = SearchKind::kCutOff;
   int depth = 0;
@@ -38,8 +38,8 @@ struct QuietOutcome {
 
 // A kernel's search of game, which it does not change. It keeps nothing between calls and
 // shares nothing, so that threads may run it at once. When stop is not null it is polled as
-// the search goes, at every node above the parents of leaves, and once it is true the search
-// ends within microseconds and says it stopped.
+// the search goes, as every node above the parents of leaves begins, and once it is true the
+// search ends within a millisecond and says it stopped.
 using QuietSearchEntry = QuietOutcome (*)(const rules::GameState& game, const QuietSearch& search,
                                           const std::atomic<bool>* stop);
 

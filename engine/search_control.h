@@ -38,8 +38,8 @@ class SearchControl {
   void ClearStop() { stopRequested_ = false; }
 
   // A request to stop from outside the search, for instance from another thread: while signal
-  // is not null the search polls it at every node above the parents of leaves, and once it is
-  // true stops as RequestStop does.
+  // is not null the search polls it as every node above the parents of leaves begins, and once it
+  // is true stops as RequestStop does.
   void StopOn(const std::atomic<bool>* signal) { stopSignal_ = signal; }
 
  private:

@@ -23,7 +23,9 @@
 //           the scan (Step 11). Otherwise on with Step 2.
 //   Step 10. The depth setting asked for the cells after the last move, as in Step 3.
 //   Step 11. NodeDone, and the best value and its move handed back.
-// A stop requested in any hook ends every node at once, without a further hook.
+// A stop requested in any hook ends every node at once, without a further hook; so does the
+// stop signal of SearchControl::StopOn, which every node above the parents of leaves polls as
+// it begins.
 //
 // Which steps call which hooks depends on what the hooks promise (HookTraits in
 // search_hooks.h, with the table of the program's hooks classes):
