@@ -46,7 +46,7 @@ class ParallelSearcher::Split {
     topScores_ = &outcome.topMoveScores;
     Enter(0, TopBounds());
     started_ = std::chrono::steady_clock::now();
-    if (watcher_ != nullptr) {
+    if (watcher_ != nullptr || (!subtrees_.empty() && subtrees_.front().depth >= kLongDepth)) {
       StartCrew();
     }
     const Outcome top = Walk(0, TopBounds());
@@ -75,6 +75,9 @@ class ParallelSearcher::Split {
   // Deeper, the bounds of the subtrees hang on more bests and would be guessed wrong more
   // often.
   static constexpr int kMaxLevels = 3;
+  // Subtrees this deep take long enough that the crew is woken at once: the walk's thread
+  // cannot look at the clock while it searches one.
+  static constexpr int kLongDepth = 5;
 
   enum class TrialKind { kLeaf, kNode, kSubtree };
 
