@@ -51,19 +51,17 @@ class ParallelSearcher::Split {
     }
     const Outcome top = Walk(0, TopBounds());
     Finish();
+    outcome.result = ResultOf(top);
+    outcome.leaves = leaves_;
     if (handover_) {
-      handover_->best = top.best;
-      handover_->x = top.move == kNoMove ? kNoMove : top.move / rules::kMaxBoardSize;
-      handover_->y = top.move == kNoMove ? kNoMove : top.move % rules::kMaxBoardSize;
+      handover_->best = outcome.result.value;
+      handover_->x = outcome.result.x;
+      handover_->y = outcome.result.y;
       handover_->moveScores = outcome.topMoveScores;
       handover_->leaves = leaves_;
       return watcher_->TakeOver(*handover_);
     }
     outcome.stopped = Stopped();
-    outcome.leaves = leaves_;
-    outcome.result.value = top.best;
-    outcome.result.x = top.move == kNoMove ? kNoMove : top.move / rules::kMaxBoardSize;
-    outcome.result.y = top.move == kNoMove ? kNoMove : top.move % rules::kMaxBoardSize;
     return outcome;
   }
 
@@ -126,6 +124,13 @@ class ParallelSearcher::Split {
   };
 
   static int InitialBest(char side) { return SignOf(side) * kInitialBest; }
+
+  static SearchResult ResultOf(const Outcome& top) {
+    if (top.move == kNoMove) {
+      return {top.best, kNoMove, kNoMove};
+    }
+    return {top.best, top.move / rules::kMaxBoardSize, top.move % rules::kMaxBoardSize};
+  }
 
   CutOffBounds TopBounds() const { return cutOff_ ? search_.bounds : CutOffBounds{}; }
 
