@@ -46,6 +46,7 @@ class ParallelSearcher::Split {
     topScores_ = &outcome.topMoveScores;
     Enter(0, TopBounds());
     started_ = std::chrono::steady_clock::now();
+    watched_ = started_;
     if (watcher_ != nullptr || (!subtrees_.empty() && subtrees_.front().depth >= kLongDepth)) {
       StartCrew();
     }
@@ -245,7 +246,9 @@ class ParallelSearcher::Split {
   // when it takes the search over.
   bool ReportCells(int& reported, int end) {
     for (; watcher_ != nullptr && reported < end && !Stopped(); ++reported) {
-      if (!watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_)) {
+      const bool goesOn = watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_);
+      watched_ = std::chrono::steady_clock::now();
+      if (!goesOn) {
         handover_ = TopNodeState{.scanned = reported};
         return false;
       }
@@ -301,13 +304,24 @@ class ParallelSearcher::Split {
       CutOffBounds nextBounds{};
       if (watcher_ == nullptr && Pick(next, nextBounds)) {
         Run(lock, *owner_.workers_.back(), next, nextBounds);
-      } else if (changed_.wait_for(lock, kWatchInterval) == std::cv_status::timeout &&
-                 watcher_ != nullptr) {
-        lock.unlock();
-        watcher_->Waiting();
-        lock.lock();
+      } else {
+        changed_.wait_until(lock, watched_ + kWatchInterval);
+        Watch(lock);
       }
     }
+  }
+
+  // Under the lock, which it lets go meanwhile: calls the watcher once kWatchInterval has
+  // passed since it last did, however often the crew wakes this thread.
+  void Watch(std::unique_lock<std::mutex>& lock) {
+    const auto now = std::chrono::steady_clock::now();
+    if (watcher_ == nullptr || now < watched_ + kWatchInterval) {
+      return;
+    }
+    watched_ = now;
+    lock.unlock();
+    watcher_->Waiting();
+    lock.lock();
   }
 
   void StartCrew() {
@@ -447,6 +461,8 @@ class ParallelSearcher::Split {
   int front_ = 0;                    // the subtree that the walk took last
   bool finished_ = false;
   std::chrono::steady_clock::time_point started_;
+  // When the watcher was last called; on the walk's thread.
+  std::chrono::steady_clock::time_point watched_;
   bool crewStarted_ = false;  // on the walk's thread
 };
 
