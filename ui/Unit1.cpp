@@ -160,9 +160,7 @@ void TForm1::FormShow() { NewGame(); }
 void TForm1::closeEvent(QCloseEvent* event) {
   closing_ = true;
   searcher_.RequestStop();
-  if (parallel_) {
-    parallel_->RequestStop();
-  }
+  parallel_->RequestStop();
   QWidget::closeEvent(event);
 }
 

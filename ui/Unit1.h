@@ -96,7 +96,7 @@ class TForm1 : public QWidget {
   // How long the last computer turn thought: its search, as "思考時間=" shows it.
   std::chrono::duration<double> ThinkingTime() const { return thinkingTime_; }
   // The threads of the computer's searches while its displays are off; at first one per
-  // processor core. They are started at the first turn that uses them and kept.
+  // processor core. They are started here, or with the window, and kept.
   void SetSearchThreads(int threads);
 
   // Shows "繼續" and handles events until it or a key is pressed, or the window closes.
@@ -169,5 +169,6 @@ class TForm1 : public QWidget {
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
   int searchThreads_ = engine::DefaultSearchThreads();
-  std::unique_ptr<engine::ParallelSearcher> parallel_;
+  std::unique_ptr<engine::ParallelSearcher> parallel_ =
+      std::make_unique<engine::ParallelSearcher>(searchThreads_);
 };

@@ -101,7 +101,7 @@ class ThreadedTurn final : public engine::SearchWatcher {
 
 void TForm1::SetSearchThreads(int threads) {
   searchThreads_ = threads;
-  parallel_.reset();
+  parallel_ = std::make_unique<engine::ParallelSearcher>(threads);
 }
 
 // On the threads while the displays are off, with the hooks on this thread otherwise.
@@ -113,9 +113,6 @@ engine::SearchResult TForm1::Search(engine::SearchKind kind, int depth, char sid
 }
 
 engine::SearchResult TForm1::SearchOnThreads(engine::SearchKind kind, int depth, char side) {
-  if (!parallel_) {
-    parallel_ = std::make_unique<engine::ParallelSearcher>(searchThreads_);
-  }
   const engine::QuietSearch search{kind, depth, side, engine::TopLevelBounds(side)};
   ThreadedTurn turn(*this, display_, searcher_, *parallel_, search, closing_);
   const engine::QuietOutcome outcome = parallel_->Search(game_, search, &turn);
