@@ -16,8 +16,12 @@
 //      they are the one-thread search's answers. A subtree whose bounds cannot be guessed yet
 //      waits until its elder sibling has been walked (young brothers wait).
 //   4. The workers take the subtree that the walk waits for first, then the others in the
-//      walk's order: the nearest are the likeliest to keep their bounds.
-// The full-width search has no bounds, so there every answer stands.
+//      walk's order: the nearest are the likeliest to keep their bounds. Unless a watcher
+//      needs it, the walk's thread is one of them: it searches the subtree it waits for, or
+//      while a worker has that one, another.
+// The full-width search has no bounds, so there every answer stands. A watcher (the window)
+// sees the top node's progress as the one-thread search reports it, and may take the search
+// over at a top-level cell to go on with hooks on its own thread (top_handover.h).
 #pragma once
 
 #include <atomic>
