@@ -104,9 +104,8 @@ void RecordEngine(const SearchCase& c, CallRecord& record) {
 
 // The search with the hooks of the search tool, which show nothing and never stop it, by the
 // process's kernel: what it returns.
-void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
-  const rules::GameState game = c.start;
-  const engine::QuietOutcome outcome = engine::RunSearch(game, c.kind, c.depth, c.side);
+void RecordOutcome(const engine::QuietOutcome& outcome, const rules::GameState& game,
+                   CallRecord& record) {
   record.value = outcome.result.value;
   record.x = outcome.result.x;
   record.y = outcome.result.y;
@@ -114,6 +113,11 @@ void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
   record.stopped = outcome.stopped;
   record.boardAfter = game.board;
   record.topScores = outcome.topMoveScores;
+}
+
+void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
+  const rules::GameState game = c.start;
+  RecordOutcome(engine::RunSearch(game, c.kind, c.depth, c.side), game, record);
 }
 
 // The same on 1, 2 and 4 threads, which start at once so that every search uses them all.
@@ -125,14 +129,7 @@ void RecordParallelEngine(const SearchCase& c, int threads, CallRecord& record) 
                                                           std::chrono::microseconds(0));
   }
   const rules::GameState game = c.start;
-  const engine::QuietOutcome outcome = engine::RunSearch(*searcher, game, c.kind, c.depth, c.side);
-  record.value = outcome.result.value;
-  record.x = outcome.result.x;
-  record.y = outcome.result.y;
-  record.leaves = outcome.leaves;
-  record.stopped = outcome.stopped;
-  record.boardAfter = game.board;
-  record.topScores = outcome.topMoveScores;
+  RecordOutcome(engine::RunSearch(*searcher, game, c.kind, c.depth, c.side), game, record);
 }
 
 // What hooks that read nothing and follow no progress are shown of a record.
