@@ -1,6 +1,8 @@
 // Both searches from the start positions, in leaves scored per second: the engine with hooks
 // that cost nothing, and beside it the searches as first written with hooks that show
-// nothing. A table at the end gives, for every case, how many times as fast the engine is.
+// nothing. A table at the end gives, for every case, how many times as fast the engine is;
+// another the engine's leaves per second on 1, 2 and 4 threads on the search tool's speed
+// cases, by the wall clock.
 // The machine may be busy, so unless told otherwise every case runs five times, the runs of
 // all cases in a random order, and the table takes each case's fastest run.
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
 #include "oracle/search.h"
@@ -40,6 +43,20 @@ void Engine(benchmark::State& state, SearchKind kind) {
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
   Measure(state, [&] {
     const engine::QuietOutcome outcome = engine::RunSearch(game, kind, depth, rules::kBlack);
+    benchmark::DoNotOptimize(outcome.result.value);
+    return outcome.leaves;
+  });
+}
+
+// The engine on several threads, which are started before the timing.
+void Threads(benchmark::State& state, SearchKind kind) {
+  const int depth = static_cast<int>(state.range(1));
+  rules::GameState game;
+  rules::ResetBoard(game, static_cast<int>(state.range(0)));
+  engine::ParallelSearcher searcher(static_cast<int>(state.range(2)));
+  Measure(state, [&] {
+    const engine::QuietOutcome outcome =
+        engine::RunSearch(searcher, game, kind, depth, rules::kBlack);
     benchmark::DoNotOptimize(outcome.result.value);
     return outcome.leaves;
   });
@@ -75,6 +92,28 @@ BENCHMARK_CAPTURE(Oracle, minimax, SearchKind::kMinimax)->Apply(FullWidthCases);
 BENCHMARK_CAPTURE(Engine, alphabeta, SearchKind::kCutOff)->Apply(CutOffCases);
 BENCHMARK_CAPTURE(Oracle, alphabeta, SearchKind::kCutOff)->Apply(CutOffCases);
 
+// The four speed cases of the search tool's --bench, on 1, 2 and 4 threads.
+constexpr int kThreadCounts[] = {1, 2, 4};
+
+void ThreadedFullWidthCases(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"size", "depth", "threads"});
+  for (const int threads : kThreadCounts) {
+    bench->Args({6, 8, threads});
+  }
+  bench->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void ThreadedCutOffCases(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"size", "depth", "threads"});
+  for (const int threads : kThreadCounts) {
+    bench->Args({8, 11, threads})->Args({10, 10, threads})->Args({20, 9, threads});
+  }
+  bench->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_CAPTURE(Threads, minimax, SearchKind::kMinimax)->Apply(ThreadedFullWidthCases);
+BENCHMARK_CAPTURE(Threads, alphabeta, SearchKind::kCutOff)->Apply(ThreadedCutOffCases);
+
 // Reports as the console does, and keeps every case's fastest run to compare the two at
 // the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -85,11 +124,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = run.run_name.str();
       const size_t slash = name.find('/');
       const auto leaves = run.counters.find("leaves");
-      if (run.run_type == Run::RT_Iteration && slash != std::string::npos &&
-          leaves != run.counters.end()) {
-        double& rate = rates_[name.substr(slash + 1)][name.substr(0, slash)];
-        rate = std::max(rate, leaves->second.value);
+      if (run.run_type != Run::RT_Iteration || slash == std::string::npos ||
+          leaves == run.counters.end()) {
+        continue;
       }
+      const size_t threads = name.find("/threads:");
+      double& rate = threads == std::string::npos
+                         ? rates_[name.substr(slash + 1)][name.substr(0, slash)]
+                         : threadRates_[name.substr(slash + 1, threads - slash - 1)]
+                                       [std::stoi(name.substr(threads + 9))];
+      rate = std::max(rate, leaves->second.value);
     }
   }
 
@@ -104,10 +148,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     engine->second / oracle->second);
       }
     }
+    std::printf("\n%-28s", "leaves/s by threads");
+    for (const int threads : kThreadCounts) {
+      std::printf(" %13d", threads);
+    }
+    std::printf("  speed-up on 2 and 4\n");
+    for (const auto& [name, rates] : threadRates_) {
+      std::printf("%-28s", name.c_str());
+      for (const int threads : kThreadCounts) {
+        std::printf(" %13.0f", rates.contains(threads) ? rates.at(threads) : 0.0);
+      }
+      if (rates.contains(1) && rates.contains(2) && rates.contains(4)) {
+        std::printf("  %5.2f %5.2f", rates.at(2) / rates.at(1), rates.at(4) / rates.at(1));
+      }
+      std::printf("\n");
+    }
   }
 
  private:
   std::map<std::string, std::map<std::string, double>> rates_;
+  std::map<std::string, std::map<int, double>> threadRates_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window's side of a long search: how much its hooks cost, its diagnostics off, against
-// the search tool's, which show nothing, and the longest time the window went without handling
-// its events. Each time is the best of a few runs, since the machine may be busy.
+// the search tool's, which show nothing, on one thread and on two, and the longest time the
+// window went without handling its events. Each time is the best of a few runs, since the
+// machine may be busy.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/parallel_search.h"
 #include "engine/search_start.h"
 #include "ui/Unit1.h"
 
@@ -21,13 +23,22 @@ struct Case {
   engine::SearchKind kind;
 };
 
-// The search tool's search from the start position, by the baseline kernel, which is built
-// as the window's search is: the two differ in their hooks alone.
-Seconds ToolSearch(const Case& c) {
+// The threads of the second comparison, as on the machines the game is built on.
+constexpr int kThreads = 2;
+
+// The search tool's search from the start position. On one thread by the baseline kernel,
+// which is built as the window's one-thread search is, so that the two differ in their hooks
+// alone; on several by the process's kernel, as the window's.
+Seconds ToolSearch(const Case& c, int threads) {
   rules::GameState game;
   rules::ResetBoard(game, c.size);
+  engine::ParallelSearcher searcher(threads);
   const auto start = std::chrono::steady_clock::now();
-  engine::RunSearch(engine::SearchKernels().front(), game, c.kind, c.depth, rules::kBlack);
+  if (threads == 1) {
+    engine::RunSearch(engine::SearchKernels().front(), game, c.kind, c.depth, rules::kBlack);
+  } else {
+    engine::RunSearch(searcher, game, c.kind, c.depth, rules::kBlack);
+  }
   return std::chrono::steady_clock::now() - start;
 }
 
@@ -40,8 +51,9 @@ struct WindowFigures {
 constexpr int kRuns = 7;
 
 // A computer turn in the window from the start position, its diagnostics off.
-WindowFigures WindowSearch(const Case& c) {
+WindowFigures WindowSearch(const Case& c, int threads) {
   TForm1 form;
+  form.SetSearchThreads(threads);
   form.SetMessageBox([](const QString&) {});
   form.SetBlinkStep(std::chrono::milliseconds(0));
   form.SpinEdit1->setValue(c.size);
@@ -78,13 +90,13 @@ struct BestFigures {
   WindowFigures window{Seconds::max(), Seconds::max(), Seconds::zero()};
 };
 
-// The best search of the tool and of the window, run by turns so that both meet the same
-// load, and the longest gap of all the window's runs.
-BestFigures BestOf(const Case& c) {
+// The best search of the tool and of the window on threads, run by turns so that both meet
+// the same load, and the longest gap of all the window's runs.
+BestFigures BestOf(const Case& c, int threads) {
   BestFigures best;
   for (int run = 0; run < kRuns; ++run) {
-    best.tool = std::min(best.tool, ToolSearch(c));
-    const WindowFigures figures = WindowSearch(c);
+    best.tool = std::min(best.tool, ToolSearch(c, threads));
+    const WindowFigures figures = WindowSearch(c, threads);
     best.window.search = std::min(best.window.search, figures.search);
     best.window.turn = std::min(best.window.turn, figures.turn);
     best.window.longestGap = std::max(best.window.longestGap, figures.longestGap);
@@ -103,15 +115,20 @@ int main(int argc, char** argv) {
                         {10, 10, SearchKind::kCutOff},
                         {20, 9, SearchKind::kCutOff}};
   for (const Case& c : cases) {
-    const BestFigures best = BestOf(c);
+    const BestFigures best = BestOf(c, 1);
     const Seconds tool = best.tool;
     const WindowFigures& window = best.window;
+    const BestFigures threaded = BestOf(c, kThreads);
     std::printf(
         "%dx%d %s depth %d: window search %.4f s, search tool %.4f s, ratio %.2f; whole turn "
-        "%.4f s; longest gap between handled events %.1f ms\n",
+        "%.4f s; longest gap between handled events %.1f ms; on %d threads window search "
+        "%.4f s, search tool %.4f s, threaded ratio %.2f, longest gap %.1f ms\n",
         c.size, c.size, c.kind == SearchKind::kCutOff ? "cut-off" : "minimax", c.depth,
         window.search.count(), tool.count(), window.search.count() / tool.count(),
-        window.turn.count(), window.longestGap.count() * 1000);
+        window.turn.count(), window.longestGap.count() * 1000, kThreads,
+        threaded.window.search.count(), threaded.tool.count(),
+        threaded.window.search.count() / threaded.tool.count(),
+        threaded.window.longestGap.count() * 1000);
   }
   return 0;
 }

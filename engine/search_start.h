@@ -7,6 +7,7 @@
 
 #include "engine/kernels.h"
 #include "engine/node_rules.h"
+#include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_request.h"
 #include "rules/board.h"
@@ -35,6 +36,10 @@ SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side
 // stop as for a QuietSearchEntry.
 QuietOutcome RunSearch(const SearchKernel& kernel, const rules::GameState& game, SearchKind kind,
                        int depth, char side, const std::atomic<bool>* stop = nullptr);
+
+// The same on the threads of searcher; the watcher, if any, sees it run.
+QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game, SearchKind kind,
+                       int depth, char side, SearchWatcher* watcher = nullptr);
 
 // The same by the process's kernel (ChosenSearchKernel).
 QuietOutcome RunSearch(const rules::GameState& game, SearchKind kind, int depth, char side,

@@ -526,7 +526,7 @@ class SearchTree {
     }
   }
 
-  bool Stopped() const { return control_.stopRequested_; }
+  bool Stopped() const { return control_.StopRequested(); }
 
   // Polls the stop signal, which turns into a stop request once it is set. Only the nodes
   // above the parents of leaves poll it: a parent of leaves scans its few hundred leaves in

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -629,6 +630,111 @@ TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
   ComputerMove();
   EXPECT_EQ(pauses, 3);
   EXPECT_EQ(form->Game().board, start.board);
+}
+
+}  // namespace
+
+namespace {
+
+// The caption and Label7 as the window shows them when each top-level cell is reported: at
+// the first event step after the caption changes.
+struct Shown {
+  QString caption;
+  QString count;
+  bool operator==(const Shown&) const = default;
+};
+
+struct TurnSeen {
+  std::vector<Shown> atCells;
+  QString evaluation;
+  QString count;
+  std::string board;
+};
+
+TurnSeen TurnOnThreads(int threads, bool cutOff, int depth, std::function<void(TForm1&)> midway) {
+  TForm1 form;
+  form.SetMessageBox([](const QString&) {});
+  form.SetBlinkStep(std::chrono::milliseconds(0));
+  form.SetSearchThreads(threads);
+  form.show();
+  form.SpinEdit2->setValue(depth);
+  form.CheckBox4->setChecked(cutOff);
+  TurnSeen seen;
+  EveryEventStep watch(&form, [&] {
+    const QString caption = form.windowTitle();
+    if (caption.startsWith("電腦思考") &&
+        (seen.atCells.empty() || seen.atCells.back().caption != caption)) {
+      seen.atCells.push_back({caption, form.Label7->text()});
+      if (seen.atCells.size() == 20 && midway) {
+        midway(form);
+      }
+    }
+  });
+  int moveX = -1;
+  int moveY = -1;
+  form.ComputerMove(moveX, moveY);
+  seen.evaluation = form.Label5->text();
+  seen.count = form.Label7->text();
+  seen.board = rules::FormatBoardRows(form.Game());
+  return seen;
+}
+
+TEST(ComputerTurnOnThreads, ShowsAtEveryTopCellWhatOneThreadShows) {
+  for (const bool cutOff : {false, true}) {
+    const TurnSeen alone = TurnOnThreads(1, cutOff, 5, nullptr);
+    ASSERT_EQ(alone.atCells.size(), 36u);
+    for (const int threads : {2, 4}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, cut-off " + std::to_string(cutOff));
+      const TurnSeen together = TurnOnThreads(threads, cutOff, 5, nullptr);
+      EXPECT_EQ(together.atCells, alone.atCells);
+      EXPECT_EQ(together.evaluation, alone.evaluation);
+      EXPECT_EQ(together.count, alone.count);
+      EXPECT_EQ(together.board, alone.board);
+    }
+  }
+}
+
+// A display ticked, or the depth field changed, in the middle of the search: from the next
+// top-level cell at the latest the window searches on alone with its hooks, and ends as one
+// thread does. (One thread follows the change at once, within the cell.)
+TEST(ComputerTurnOnThreads, ADisplayOrDepthChangedMidwayGoesOnAlone) {
+  const std::function<void(TForm1&)> changes[] = {
+      [](TForm1& form) { form.CheckBox1->setChecked(true); },
+      [](TForm1& form) { form.SpinEdit2->setValue(2); },
+  };
+  for (const auto& change : changes) {
+    const TurnSeen alone = TurnOnThreads(1, true, 5, change);
+    const TurnSeen together = TurnOnThreads(2, true, 5, change);
+    ASSERT_GE(together.atCells.size(), 20u);
+    EXPECT_TRUE(
+        std::equal(alone.atCells.begin(), alone.atCells.begin() + 20, together.atCells.begin()));
+    EXPECT_EQ(together.evaluation, alone.evaluation);
+    EXPECT_EQ(together.count, alone.count);
+    EXPECT_EQ(together.board, alone.board);
+  }
+}
+
+// Closing the window in a search far too long to finish ends the turn, and every thread's
+// search, at once.
+TEST(ComputerTurnOnThreads, ClosingTheWindowEndsTheSearch) {
+  TForm1 form;
+  form.SetMessageBox([](const QString&) {});
+  form.SetSearchThreads(4);
+  form.show();
+  form.SpinEdit1->setValue(8);
+  form.NewGame();
+  form.SpinEdit2->setValue(20);
+  std::chrono::steady_clock::time_point closed;
+  QTimer::singleShot(100, &form, [&] {
+    closed = std::chrono::steady_clock::now();
+    form.close();
+  });
+  int moveX = 99;
+  int moveY = 99;
+  form.ComputerMove(moveX, moveY);
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5));
+  EXPECT_EQ(moveX, -1);
+  EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

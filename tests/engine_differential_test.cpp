@@ -4,16 +4,21 @@
 // order with the same arguments, show the same board and cell scores at every call, and
 // return the same. The engine runs with hooks that read everything, with hooks that promise
 // to read nothing, with hooks that read the game now and then, as the window's do, and with
-// the search tool's, which do nothing, so that each of its ways is held to the first.
+// the search tool's, which do nothing, also on 1, 2 and 4 threads, so that each of its ways
+// is held to the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/parallel_search.h"
 #include "engine/search.h"
 #include "engine/search_start.h"
 #include "engine_call_record.h"
@@ -99,9 +104,8 @@ void RecordEngine(const SearchCase& c, CallRecord& record) {
 
 // The search with the hooks of the search tool, which show nothing and never stop it, by the
 // process's kernel: what it returns.
-void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
-  const rules::GameState game = c.start;
-  const engine::QuietOutcome outcome = engine::RunSearch(game, c.kind, c.depth, c.side);
+void RecordOutcome(const engine::QuietOutcome& outcome, const rules::GameState& game,
+                   CallRecord& record) {
   record.value = outcome.result.value;
   record.x = outcome.result.x;
   record.y = outcome.result.y;
@@ -109,6 +113,23 @@ void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
   record.stopped = outcome.stopped;
   record.boardAfter = game.board;
   record.topScores = outcome.topMoveScores;
+}
+
+void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
+  const rules::GameState game = c.start;
+  RecordOutcome(engine::RunSearch(game, c.kind, c.depth, c.side), game, record);
+}
+
+// The same on 1, 2 and 4 threads, which start at once so that every search uses them all.
+void RecordParallelEngine(const SearchCase& c, int threads, CallRecord& record) {
+  static std::map<int, std::unique_ptr<engine::ParallelSearcher>> searchers;
+  auto& searcher = searchers[threads];
+  if (!searcher) {
+    searcher = std::make_unique<engine::ParallelSearcher>(threads, engine::ChosenSearchKernel(),
+                                                          std::chrono::microseconds(0));
+  }
+  const rules::GameState game = c.start;
+  RecordOutcome(engine::RunSearch(*searcher, game, c.kind, c.depth, c.side), game, record);
 }
 
 // What hooks that read nothing and follow no progress are shown of a record.
@@ -225,6 +246,11 @@ void ExpectAgreement(const SearchCase& c, Records& records) {
     SCOPED_TRACE("the search tool's hooks");
     RecordQuietEngine(c, records.engine);
     ExpectSameResult(records.oracle, records.engine);
+    for (const int threads : {1, 2, 4}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads");
+      RecordParallelEngine(c, threads, records.engine);
+      ExpectSameResult(records.oracle, records.engine);
+    }
   }
   {
     SCOPED_TRACE("hooks that read nothing");

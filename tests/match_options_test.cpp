@@ -23,6 +23,7 @@ TEST(MatchOptions, DefaultsAreTheWindowsOnesOnPort1000) {
   EXPECT_EQ(options.depth, 6);
   EXPECT_EQ(options.search, engine::SearchKind::kCutOff);
   EXPECT_EQ(options.timeout, 0);
+  EXPECT_EQ(options.threads, engine::DefaultSearchThreads());
 }
 
 TEST(MatchOptions, AServerOnAPortOfTheSystemsChoiceWithATimeout) {
@@ -37,15 +38,16 @@ TEST(MatchOptions, AServerOnAPortOfTheSystemsChoiceWithATimeout) {
 TEST(MatchOptions, AClientWithEveryOption) {
   MatchOptions options;
   std::string error;
-  ASSERT_TRUE(ParseMatchOptions(
-      Args{"--depth", "0", "--connect", "peer.example", "--port", "65535", "--search", "minimax"},
-      options, error))
+  ASSERT_TRUE(ParseMatchOptions(Args{"--depth", "0", "--connect", "peer.example", "--port", "65535",
+                                     "--search", "minimax", "--threads", "3"},
+                                options, error))
       << error;
   EXPECT_EQ(options.role, Role::kConnect);
   EXPECT_EQ(options.host, "peer.example");
   EXPECT_EQ(options.port, 65535);
   EXPECT_EQ(options.depth, 0);
   EXPECT_EQ(options.search, engine::SearchKind::kMinimax);
+  EXPECT_EQ(options.threads, 3);
 }
 
 TEST(MatchOptions, HelpAndVersionNeedNoRole) {
@@ -63,7 +65,7 @@ TEST(MatchHelp, ListsEveryOptionWithWhatItTakes) {
   EXPECT_TRUE(help.starts_with("Usage: reversi-match --serve [OPTION...]\n")) << help;
   for (const std::string_view option :
        {"--serve", "--connect HOST", "--port P", "--timeout S", "--size N",
-        "--search alphabeta|minimax", "--depth D", "--help", "--version"}) {
+        "--search alphabeta|minimax", "--depth D", "--threads N", "--help", "--version"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
   }
   for (const MatchStatusInfo& info : kMatchStatuses) {
@@ -118,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "--port 0 is for --serve: a client connects to the server's port"},
                     BadCase{{"--serve", "--port", "-1"},
                             "--port must be a whole number from 0 to 65535, got '-1'"},
+                    BadCase{{"--serve", "--threads", "0"},
+                            "--threads must be a whole number from 1 to 256, got '0'"},
                     BadCase{{"--serve", "--port", "65536"},
                             "--port must be a whole number from 0 to 65535, got '65536'"},
                     BadCase{{"--serve", "--timeout", "0"},

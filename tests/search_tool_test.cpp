@@ -98,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--evaluate", "--search", "minimax"}, "--search cannot be used with --evaluate"},
         ErrorCase{{"--bench", "--depth", "3"}, "--depth cannot be used with --bench"},
         ErrorCase{{"--size", "8", "--bench"}, "--size cannot be used with --bench"},
-        ErrorCase{{"--bench", "--evaluate"}, "--evaluate cannot be used with --bench"}));
+        ErrorCase{{"--bench", "--evaluate"}, "--evaluate cannot be used with --bench"},
+        ErrorCase{{"--threads", "0"}, "--threads must be a whole number from 1 to 256, got '0'"},
+        ErrorCase{{"--bench", "--threads", "257"},
+                  "--threads must be a whole number from 1 to 256, got '257'"},
+        ErrorCase{{"--evaluate", "--threads", "2"}, "--threads cannot be used with --evaluate"}));
 
 struct OutputCase {
   const char* name;
@@ -139,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "999999 6 999999 999999 999999 999999\n"
                    "999999 999999 999999 999999 6 999999\n"
                    "999999 999999 999999 6 999999 999999\n"
+                   "999999 999999 999999 999999 999999 999999\n"},
+        OutputCase{"CutOffSearchOnFourThreads",
+                   {"--depth", "3", "--threads", "4"},
+                   "value -6\nmove 1 3\nleaves 112\nscores\n"
+                   "999999 999999 999999 999999 999999 999999\n"
+                   "999999 999999 999999 -7 999999 999999\n"
+                   "999999 999999 999999 999999 -7 999999\n"
+                   "999999 -6 999999 999999 999999 999999\n"
+                   "999999 999999 -7 999999 999999 999999\n"
                    "999999 999999 999999 999999 999999 999999\n"},
         OutputCase{"NoMoveChosen",
                    {"--size", "4", "--depth", "1", "--board", "BW.B/.BB./BB.B/.W.B"},
@@ -214,8 +227,8 @@ TEST(Help, ListsEveryOptionWithWhatItTakes) {
   const std::string help = tools::HelpText();
   EXPECT_TRUE(help.starts_with("Usage: reversi-search [OPTION...]\n")) << help;
   for (const std::string_view option :
-       {"--search alphabeta|minimax", "--depth D", "--side B|W", "--size N", "--board ROWS",
-        "--evaluate", "--bench", "--help", "--version", "REVERSI_KERNEL"}) {
+       {"--search alphabeta|minimax", "--depth D", "--threads N", "--side B|W", "--size N",
+        "--board ROWS", "--evaluate", "--bench", "--help", "--version", "REVERSI_KERNEL"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + "  "), std::string::npos) << option;
   }
 }
@@ -230,7 +243,7 @@ TEST(Defaults, AreACutOffSearchOfDepthSixForBlackOnTheSixBySixStart) {
 // The bench's last line is its signature: the leaves of the four speed cases together. Each
 // case's line gives its own count, and they add up to it.
 TEST(Bench, EndsWithTheTotalOfLeavesOfItsFourCases) {
-  const ToolRun run = RunTool({"--bench"});
+  const ToolRun run = RunTool({"--bench", "--threads", "2"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   std::istringstream lines(run.out);

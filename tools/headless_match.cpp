@@ -37,7 +37,7 @@ std::string Printable(std::string_view bytes) {
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(const MatchOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err) {
+    : options_(options), out_(out), err_(err), searcher_(options.threads) {
   silence_.setSingleShot(true);
   QObject::connect(&silence_, &QTimer::timeout, &context_, [this] { PeerSilent(); });
 }
@@ -235,7 +235,7 @@ void HeadlessMatch::NewGame(int n) {
 
 std::optional<net::MatchCopy::Cell> HeadlessMatch::FindMove(char side) {
   const engine::SearchResult chosen =
-      engine::RunSearch(game_, options_.search, options_.depth, side).result;
+      engine::RunSearch(searcher_, game_, options_.search, options_.depth, side).result;
   if (chosen.x == engine::kNoMove) {
     return std::nullopt;
   }

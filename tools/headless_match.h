@@ -60,6 +60,7 @@ class HeadlessMatch : public net::MatchCopy {
 
   rules::GameState game_;
   char side_ = rules::kBlack;
+  engine::ParallelSearcher searcher_;
 
   ServerSocket server_{nullptr};
   ClientSocket client_{nullptr};

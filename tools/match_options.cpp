@@ -30,6 +30,7 @@ const std::vector<OptionInfo>& Options() {
            RangeText(rules::kMinBoardSize, rules::kMaxBoardSize, kDefaultBoardSize)},
       SearchKindOption(),
       DepthOption(),
+      ThreadsOption(),
       HelpOption(),
       VersionOption(),
   };
@@ -99,7 +100,8 @@ bool ParseMatchOptions(std::span<const std::string_view> args, MatchOptions& opt
          ReadNumber(values, "--size", rules::kMinBoardSize, rules::kMaxBoardSize, options.size,
                     error) &&
          ReadNumber(values, "--depth", 0, engine::kMaxDepth, options.depth, error) &&
-         ReadSearchKind(values, options.search, error);
+         ReadSearchKind(values, options.search, error) &&
+         ReadThreads(values, options.threads, error);
 }
 
 std::string MatchHelpText() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/parallel_search.h"
 #include "engine/search_start.h"
 #include "net/messages.h"
 #include "tools/option_reading.h"
@@ -24,6 +25,7 @@ struct MatchOptions {
   int size = kDefaultBoardSize;
   engine::SearchKind search = engine::SearchKind::kCutOff;
   int depth = kDefaultDepth;
+  int threads = engine::DefaultSearchThreads();
 };
 
 // Reads the arguments after the program name. On bad input says what is wrong in error, in

@@ -78,12 +78,23 @@ bool ReadSearchKind(const OptionValues& values, engine::SearchKind& kind, std::s
   return true;
 }
 
+bool ReadThreads(const OptionValues& values, int& threads, std::string& error) {
+  return ReadNumber(values, "--threads", 1, engine::kMaxSearchThreads, threads, error);
+}
+
 OptionInfo SearchKindOption() {
   return {"--search", "alphabeta|minimax", "the search: alphabeta (default) or minimax"};
 }
 
 OptionInfo DepthOption() {
   return {"--depth", "D", "plies to search, " + RangeText(0, engine::kMaxDepth, kDefaultDepth)};
+}
+
+OptionInfo ThreadsOption() {
+  return {"--threads", "N",
+          "threads that search, 1 to " + std::to_string(engine::kMaxSearchThreads) +
+              " (default the processor's cores, here " +
+              std::to_string(engine::DefaultSearchThreads()) + ")"};
 }
 
 OptionInfo HelpOption() { return {"--help", "", "print this help and exit"}; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/parallel_search.h"
 #include "engine/search_start.h"
 #include "rules/board.h"
 
@@ -39,9 +40,13 @@ bool ReadNumber(const OptionValues& values, std::string_view option, int low, in
 // --search alphabeta|minimax; leaves kind as it is when not given.
 bool ReadSearchKind(const OptionValues& values, engine::SearchKind& kind, std::string& error);
 
+// --threads N, from 1 to engine::kMaxSearchThreads; leaves threads as it is when not given.
+bool ReadThreads(const OptionValues& values, int& threads, std::string& error);
+
 // The options that every tool that searches, and every tool, has.
 OptionInfo SearchKindOption();
 OptionInfo DepthOption();
+OptionInfo ThreadsOption();
 OptionInfo HelpOption();
 OptionInfo VersionOption();
 

@@ -16,6 +16,7 @@ const std::vector<OptionInfo>& Options() {
   static const std::vector<OptionInfo> options = {
       SearchKindOption(),
       DepthOption(),
+      ThreadsOption(),
       {"--side", "B|W", "the side to move, B (default) or W"},
       {"--size", "N",
        "the board's size, " +
@@ -30,7 +31,7 @@ const std::vector<OptionInfo>& Options() {
 }
 
 // Meaningless with --evaluate.
-const std::string_view kSearchOnlyOptions[] = {"--search", "--depth", "--side"};
+const std::string_view kSearchOnlyOptions[] = {"--search", "--depth", "--side", "--threads"};
 
 bool ReadSide(const OptionValues& values, char& side, std::string& error) {
   const auto found = values.find("--side");
@@ -80,12 +81,12 @@ bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& optio
   options.bench = values.contains("--bench");
   if (options.bench) {
     for (const OptionInfo& option : Options()) {
-      if (option.name != "--bench" && values.contains(option.name)) {
+      if (option.name != "--bench" && option.name != "--threads" && values.contains(option.name)) {
         error = std::string(option.name) + " cannot be used with --bench";
         return false;
       }
     }
-    return true;
+    return ReadThreads(values, options.threads, error);
   }
   options.evaluate = values.contains("--evaluate");
   if (options.evaluate) {
@@ -98,7 +99,8 @@ bool ParseToolOptions(std::span<const std::string_view> args, ToolOptions& optio
   }
   return ReadPosition(values, options.game, error) &&
          ReadNumber(values, "--depth", 0, engine::kMaxDepth, options.depth, error) &&
-         ReadSide(values, options.side, error) && ReadSearchKind(values, options.search, error);
+         ReadSide(values, options.side, error) && ReadSearchKind(values, options.search, error) &&
+         ReadThreads(values, options.threads, error);
 }
 
 std::string HelpText() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/parallel_search.h"
 #include "engine/search_start.h"
 #include "rules/board.h"
 #include "tools/option_reading.h"
@@ -20,6 +21,7 @@ struct ToolOptions {
   engine::SearchKind search = engine::SearchKind::kCutOff;
   int depth = kDefaultDepth;
   char side = rules::kBlack;
+  int threads = engine::DefaultSearchThreads();
   // The position given by --board, or the start position of the size.
   rules::GameState game;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/evaluate.h"
+#include "engine/parallel_search.h"
 #include "engine/search_start.h"
 #include "tools/search_options.h"
 
@@ -36,16 +37,20 @@ struct TimedSearch {
   double seconds;
 };
 
-// One search of game with hooks that show nothing, by the process's kernel.
-TimedSearch Search(const rules::GameState& game, engine::SearchKind kind, int depth, char side) {
+// One search of game with hooks that show nothing, by the process's kernel on the searcher's
+// threads.
+TimedSearch Search(engine::ParallelSearcher& searcher, const rules::GameState& game,
+                   engine::SearchKind kind, int depth, char side) {
   const auto start = std::chrono::steady_clock::now();
-  const engine::QuietOutcome outcome = engine::RunSearch(game, kind, depth, side);
+  const engine::QuietOutcome outcome = engine::RunSearch(searcher, game, kind, depth, side);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   return {outcome, seconds.count()};
 }
 
 void PrintSearch(const ToolOptions& options, std::ostream& out) {
-  const TimedSearch search = Search(options.game, options.search, options.depth, options.side);
+  engine::ParallelSearcher searcher(options.threads);
+  const TimedSearch search =
+      Search(searcher, options.game, options.search, options.depth, options.side);
   const engine::QuietOutcome& outcome = search.outcome;
   out << "value " << outcome.result.value << "\nmove " << outcome.result.x << ' '
       << outcome.result.y << "\nleaves " << outcome.leaves << "\nscores\n";
@@ -67,12 +72,14 @@ constexpr BenchCase kBenchCases[] = {{6, engine::SearchKind::kMinimax, 8},
 
 // A line per case, and last the leaves of all of them: like a chess engine's bench, the total
 // tells at a glance whether a change to the engine altered any search.
-void PrintBench(std::ostream& out) {
+// The threads are started once, for all the cases.
+void PrintBench(int threads, std::ostream& out) {
   std::int64_t total = 0;
+  rules::GameState game;
+  engine::ParallelSearcher searcher(threads);
   for (const BenchCase& c : kBenchCases) {
-    rules::GameState game;
     rules::ResetBoard(game, c.size);
-    const TimedSearch search = Search(game, c.kind, c.depth, rules::kBlack);
+    const TimedSearch search = Search(searcher, game, c.kind, c.depth, rules::kBlack);
     const std::int64_t leaves = search.outcome.leaves;
     total += leaves;
     out << c.size << 'x' << c.size << ' '
@@ -105,7 +112,7 @@ int RunSearchTool(std::span<const std::string_view> args, std::ostream& out, std
     return 0;
   }
   if (options.bench) {
-    PrintBench(out);
+    PrintBench(options.threads, out);
   } else if (options.evaluate) {
     PrintEvaluation(options, out);
   } else {

@@ -10,11 +10,14 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/parallel_search.h"
 #include "engine/search.h"
+#include "engine/search_request.h"
 #include "net/messages.h"
 #include "net/move_steps.h"
 #include "rules/board.h"
@@ -98,6 +101,9 @@ class TForm1 : public QWidget {
   void ComputerMove(int& moveX, int& moveY);
   // How long the last computer turn thought: its search, as "思考時間=" shows it.
   std::chrono::duration<double> ThinkingTime() const { return thinkingTime_; }
+  // The threads of the computer's searches while its displays are off; at first one per
+  // processor core. They are started here, or with the window, and kept.
+  void SetSearchThreads(int threads);
 
   // Shows "繼續" and handles events until it or a key is pressed, or the window closes.
   void Pause();
@@ -158,6 +164,8 @@ class TForm1 : public QWidget {
   void BlinkMove(const rules::Board& before);
   void EndTurn(net::MatchCopy::TurnEnd how);
   void RedrawIfOwed();
+  engine::SearchResult Search(engine::SearchKind kind, int depth, char side);
+  engine::SearchResult SearchOnThreads(engine::SearchKind kind, int depth, char side);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
   void TakeMatchText(QPointer<MatchConnection> from, const std::string& text);
@@ -182,4 +190,7 @@ class TForm1 : public QWidget {
   bool peerLeft_ = false;
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
+  int searchThreads_ = engine::DefaultSearchThreads();
+  std::unique_ptr<engine::ParallelSearcher> parallel_ =
+      std::make_unique<engine::ParallelSearcher>(searchThreads_);
 };

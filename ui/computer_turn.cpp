@@ -1,6 +1,8 @@
 #include <QThread>
 
+#include "engine/parallel_search.h"
 #include "engine/search_start.h"
+#include "engine/top_handover.h"
 #include "ui/Unit1.h"
 #include "ui/game_copy.h"
 #include "ui/texts.h"
@@ -27,8 +29,7 @@ std::optional<net::MatchCopy::Cell> TForm1::FindMove(char side) {
   display_.SearchStarting();
   const engine::SearchKind kind =
       CheckBox4->isChecked() ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax;
-  const engine::SearchResult chosen =
-      engine::RunSearch(searcher_, kind, SpinEdit2->CurrentValue(), side);
+  const engine::SearchResult chosen = Search(kind, SpinEdit2->CurrentValue(), side);
   if (closing_) {
     return std::nullopt;
   }
@@ -42,6 +43,81 @@ std::optional<net::MatchCopy::Cell> TForm1::FindMove(char side) {
   SetLabelCaption(Label5,
                   QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
   return net::MatchCopy::Cell{chosen.x, chosen.y};
+}
+
+namespace {
+
+// The window's view into a search on several threads: at each top-level cell the progress
+// and the count that the one-thread search shows there, and the window's events in between.
+// Once a display is on or the depth field names another depth, the window takes the search
+// over, from the next top-level cell, on its own thread with its hooks.
+class ThreadedTurn final : public engine::SearchWatcher {
+ public:
+  ThreadedTurn(TForm1& form, SearchDisplay& display, engine::BasicSearcher<SearchDisplay>& searcher,
+               engine::ParallelSearcher& parallel, const engine::QuietSearch& search,
+               const bool& closing)
+      : form_(form),
+        display_(display),
+        searcher_(searcher),
+        parallel_(parallel),
+        search_(search),
+        closing_(closing) {}
+
+  bool TopCellScanned(int count, int total, std::int64_t leaves) override {
+    if (display_.ShowsNow() || display_.WatchedDepth() != search_.depth) {
+      return false;
+    }
+    searcher_.SetPositionsSearched(leaves);
+    display_.ReportProgress(count, total);
+    StopIfClosing();
+    return true;
+  }
+
+  engine::QuietOutcome TakeOver(const engine::TopNodeState& top) override {
+    return engine::FinishTopAlone(searcher_, display_, form_.Game(), search_, top);
+  }
+
+  void Waiting() override {
+    HandlePendingEvents();
+    StopIfClosing();
+  }
+
+ private:
+  void StopIfClosing() {
+    if (closing_) {
+      parallel_.RequestStop();
+    }
+  }
+
+  TForm1& form_;
+  SearchDisplay& display_;
+  engine::BasicSearcher<SearchDisplay>& searcher_;
+  engine::ParallelSearcher& parallel_;
+  const engine::QuietSearch search_;
+  const bool& closing_;
+};
+
+}  // namespace
+
+void TForm1::SetSearchThreads(int threads) {
+  searchThreads_ = threads;
+  parallel_ = std::make_unique<engine::ParallelSearcher>(threads);
+}
+
+// On the threads while the displays are off, with the hooks on this thread otherwise.
+engine::SearchResult TForm1::Search(engine::SearchKind kind, int depth, char side) {
+  if (searchThreads_ > 1 && !display_.ShowsNow() && engine::CanTakeOver(game_, depth)) {
+    return SearchOnThreads(kind, depth, side);
+  }
+  return engine::RunSearch(searcher_, kind, depth, side);
+}
+
+engine::SearchResult TForm1::SearchOnThreads(engine::SearchKind kind, int depth, char side) {
+  const engine::QuietSearch search{kind, depth, side, engine::TopLevelBounds(side)};
+  ThreadedTurn turn(*this, display_, searcher_, *parallel_, search, closing_);
+  const engine::QuietOutcome outcome = parallel_->Search(game_, search, &turn);
+  searcher_.SetPositionsSearched(outcome.leaves);
+  return outcome.result;
 }
 
 // Shows the position without the move, with it, without it and with it again, and leaves the

@@ -32,6 +32,8 @@ class SearchDisplay final : public engine::SearchHooks {
 
   // Without a display, TrialPlaced, LeafScored, TrialUndone and NodeDone do nothing.
   bool ShowsNow() const { return anyDisplay_; }
+  // The depth field's value, as DepthSetting answers it, without its other work.
+  int WatchedDepth() const { return depthSetting_; }
 
   int DepthSetting() override {
     if (--callsUntilClockCheck_ == 0) {

@@ -1,0 +1,114 @@
+// The two searches on several threads, with the answer of the one-thread search: the same
+// value, move, top-level move scores and count of leaves, on every board.
+//
+// How it works, from the top (parallel_search.cpp follows these steps):
+//   1. Lay out the top of the tree: the nodes of its first few levels, each with its legal
+//      trials in scan order. A trial below the last of these levels roots a subtree, which a
+//      worker searches whole with the one-thread search, on a copy of its position.
+//   2. Walk the top in order, on the caller's thread, exactly as the one-thread search walks
+//      it: the same bounds, best moves and cut-offs, the leaves counted as they come. At a
+//      subtree the walk takes the worker's answer, waiting for it if need be.
+//   3. Meanwhile the workers search the subtrees ahead of the walk (speculation). A subtree
+//      of the cut-off search depends on its bounds, the bests of its parent and grandparent
+//      as they stand when the walk reaches it. A worker takes the bounds known so far; when
+//      the walk reaches the subtree with other bounds, the answer is thrown away and the
+//      subtree searched again with the walk's. So only answers that stand are counted, and
+//      they are the one-thread search's answers. A subtree whose bounds cannot be guessed yet
+//      waits until its elder sibling has been walked (young brothers wait).
+//   4. The workers take the subtree that the walk waits for first, then the others in the
+//      walk's order: the nearest are the likeliest to keep their bounds. Unless a watcher
+//      needs it, the walk's thread is one of them: it searches the subtree it waits for, or
+//      while a worker has that one, another.
+// The full-width search has no bounds, so there every answer stands. A watcher (the window)
+// sees the top node's progress as the one-thread search reports it, and may take the search
+// over at a top-level cell to go on with hooks on its own thread (top_handover.h).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/kernels.h"
+#include "engine/thread_pool.h"
+#include "rules/board.h"
+
+namespace engine {
+
+// Where the top-level node stands when its watcher takes the search over, from black's point
+// of view: what the one-thread search holds there.
+struct TopNodeState {
+  int scanned = 0;  // the cells of the scan behind it, x outer and y inner
+  int best = 0;
+  int x = kNoMove;  // of the best move
+  int y = kNoMove;
+  MoveScores moveScores{};
+  std::int64_t leaves = 0;  // scored so far
+};
+
+// What the caller of a parallel search sees of it while it runs, on the caller's thread.
+class SearchWatcher {
+ public:
+  virtual ~SearchWatcher() = default;
+
+  // The top-level node comes to the cell of order count (from 1) of its total, legal or not,
+  // as its progress counts them; leaves were scored before it, as many as the one-thread
+  // search has scored there. Returns false to take the search over from this cell on: the
+  // other threads stop, and TakeOver ends the search.
+  virtual bool TopCellScanned(int count, int total, std::int64_t leaves) = 0;
+  // Ends the search on this thread from the top node's state, and gives its outcome.
+  virtual QuietOutcome TakeOver(const TopNodeState& top) = 0;
+  // While the caller waits for the workers, at least every kWatchInterval.
+  virtual void Waiting() = 0;
+};
+
+inline constexpr std::chrono::milliseconds kWatchInterval{10};
+
+// The threads that the searches use unless told otherwise: one per processor core.
+int DefaultSearchThreads();
+inline constexpr int kMaxSearchThreads = 256;
+
+class ParallelSearcher {
+ public:
+  // Without a watcher, the caller's thread searches alone for this long before it wakes the
+  // other threads, so that a search shorter than waking threads takes costs no more than
+  // on one thread.
+  static constexpr std::chrono::microseconds kAloneFor{500};
+
+  // Searches with threads threads (at least 1) by kernel. The threads are started here and
+  // kept until the searcher ends. With one thread and no watcher the kernel searches on the
+  // caller's thread; with a watcher the caller's thread watches and one other searches.
+  explicit ParallelSearcher(int threads, const SearchKernel& kernel = ChosenSearchKernel(),
+                            std::chrono::microseconds aloneFor = kAloneFor);
+  ~ParallelSearcher();
+  ParallelSearcher(const ParallelSearcher&) = delete;
+  ParallelSearcher& operator=(const ParallelSearcher&) = delete;
+
+  int Threads() const { return threads_; }
+
+  // The kernel's quiet search of game, with the same outcome, on all the threads. The
+  // watcher, if any, is called on this thread while the search runs.
+  QuietOutcome Search(const rules::GameState& game, const QuietSearch& search,
+                      SearchWatcher* watcher = nullptr);
+
+  // From the watcher or another thread: the search under way ends within microseconds on
+  // every thread, or within kWatchInterval, and says it stopped, as does every search until
+  // ClearStop.
+  void RequestStop();
+  void ClearStop() { stop_.store(false); }
+
+ private:
+  struct Worker;
+  class Split;
+
+  const int threads_;
+  const SearchKernel& kernel_;
+  const std::chrono::microseconds aloneFor_;
+  std::atomic<bool> stop_ = false;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  std::unique_ptr<ThreadPool> pool_;       // none with one thread
+  std::atomic<Split*> running_ = nullptr;  // the search under way, for RequestStop
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+// The rest of a parallel search's top-level node on the caller's thread, with hooks, once its
+// watcher has taken the search over (SearchWatcher::TakeOver): from the cell where the
+// parallel walk stopped, each trial is played on the game's board and its child searched by
+// the one-thread search with the hooks, so that from there every hook is called as the
+// one-thread search calls it. The children's searches take the top node's bounds and best as
+// they stand.
+#pragma once
+
+#include "engine/kernels.h"
+#include "engine/node_rules.h"
+#include "engine/parallel_search.h"
+#include "engine/search.h"
+#include "rules/board.h"
+
+namespace engine {
+
+// Whether a parallel search of game can be taken over: no trial of its top node is a leaf,
+// which the hooks would be shown with cell scores that only the one-thread search keeps.
+inline bool CanTakeOver(const rules::GameState& game, int depth) {
+  int empty = 0;
+  for (int x = 0; x < game.boardSize; ++x) {
+    for (int y = 0; y < game.boardSize; ++y) {
+      empty += game.At(x, y) == rules::kEmpty;
+    }
+  }
+  return depth > 0 && empty > 1;
+}
+
+// searcher, a BasicSearcher, searches game, whose board holds the top node's position, with
+// hooks, its hooks; game must pass CanTakeOver. Leaves the board as it found it.
+template <typename Searcher, typename Hooks>
+QuietOutcome FinishTopAlone(Searcher& searcher, Hooks& hooks, rules::GameState& game,
+                            const QuietSearch& search, const TopNodeState& top) {
+  const bool cutOff = search.kind == SearchKind::kCutOff;
+  const int sign = SignOf(search.side);
+  const int n = game.boardSize;
+  QuietOutcome outcome;
+  outcome.topMoveScores = top.moveScores;
+  outcome.result = {top.best, top.x, top.y};
+  std::int64_t leaves = top.leaves;
+  searcher.SetPositionsSearched(leaves);
+  int progress = top.scanned;
+  for (int cell = top.scanned; cell < n * n; ++cell) {
+    const int x = cell / n;
+    const int y = cell % n;
+    if (hooks.DepthSetting() == search.depth && !searcher.StopRequested()) {
+      hooks.ReportProgress(++progress, n * n);
+    }
+    if (searcher.StopRequested()) {
+      break;
+    }
+    if (!rules::CanPlace(game, search.side, x, y)) {
+      continue;
+    }
+    const rules::Board saved = game.board;
+    rules::PlaceDisc(game, search.side, x, y);
+    hooks.TrialPlaced();
+    int childX = kNoMove;
+    int childY = kNoMove;
+    const char opponent = rules::Opponent(search.side);
+    const int value = cutOff
+                          ? searcher.SearchAlphaBeta(search.depth - 1, opponent, childX, childY,
+                                                     search.bounds.passBound, outcome.result.value)
+                          : searcher.SearchMinimax(search.depth - 1, opponent, childX, childY);
+    leaves = searcher.PositionsSearched();
+    game.board = saved;
+    if (searcher.StopRequested()) {
+      break;
+    }
+    outcome.topMoveScores[rules::CellIndex(x, y)] = value;
+    if (childX != kNoMove && Improves(sign * value, sign * outcome.result.value)) {
+      outcome.result = {value, x, y};
+    }
+    hooks.TrialUndone();
+    if (cutOff && CutsOff(sign * value, sign * search.bounds.cutBound)) {
+      break;
+    }
+  }
+  outcome.leaves = leaves;
+  outcome.stopped = searcher.StopRequested();
+  if (!outcome.stopped) {
+    hooks.NodeDone(search.side, outcome.topMoveScores, cutOff);
+  }
+  return outcome;
+}
+
+}  // namespace engine
