@@ -26,19 +26,13 @@ struct Case {
 // The threads of the second comparison, as on the machines the game is built on.
 constexpr int kThreads = 2;
 
-// The search tool's search from the start position. On one thread by the baseline kernel,
-// which is built as the window's one-thread search is, so that the two differ in their hooks
-// alone; on several by the process's kernel, as the window's.
+// The search tool's search from the start position, by the process's kernel as the window's.
 Seconds ToolSearch(const Case& c, int threads) {
   rules::GameState game;
   rules::ResetBoard(game, c.size);
   engine::ParallelSearcher searcher(threads);
   const auto start = std::chrono::steady_clock::now();
-  if (threads == 1) {
-    engine::RunSearch(engine::SearchKernels().front(), game, c.kind, c.depth, rules::kBlack);
-  } else {
-    engine::RunSearch(searcher, game, c.kind, c.depth, rules::kBlack);
-  }
+  engine::RunSearch(searcher, game, c.kind, c.depth, rules::kBlack);
   return std::chrono::steady_clock::now() - start;
 }
 

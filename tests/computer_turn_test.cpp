@@ -696,7 +696,7 @@ TEST(ComputerTurnOnThreads, ShowsAtEveryTopCellWhatOneThreadShows) {
 
 // A display ticked, or the depth field changed, in the middle of the search: from the next
 // top-level cell at the latest the window searches on alone with its hooks, and ends as one
-// thread does. (One thread follows the change at once, within the cell.)
+// thread does.
 TEST(ComputerTurnOnThreads, ADisplayOrDepthChangedMidwayGoesOnAlone) {
   const std::function<void(TForm1&)> changes[] = {
       [](TForm1& form) { form.CheckBox1->setChecked(true); },

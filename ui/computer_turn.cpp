@@ -104,9 +104,10 @@ void TForm1::SetSearchThreads(int threads) {
   parallel_ = std::make_unique<engine::ParallelSearcher>(threads);
 }
 
-// On the threads while the displays are off, with the hooks on this thread otherwise.
+// While the displays are off, by the kernels on the search threads, however many, with this
+// thread watching; with a display on, by the hooks on this thread.
 engine::SearchResult TForm1::Search(engine::SearchKind kind, int depth, char side) {
-  if (searchThreads_ > 1 && !display_.ShowsNow() && engine::CanTakeOver(game_, depth)) {
+  if (!display_.ShowsNow() && engine::CanTakeOver(game_, depth)) {
     return SearchOnThreads(kind, depth, side);
   }
   return engine::RunSearch(searcher_, kind, depth, side);
