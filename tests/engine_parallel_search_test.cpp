@@ -80,6 +80,14 @@ struct SizeCase {
   int depth;  // deep enough that the cut-offs below the top levels count
 };
 
+// With the sanitizers the searches run some fifty times slower, so the middle of a game is
+// searched a ply less deep there: still deeper than the top levels that the threads share.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPliesSpared = 1;
+#else
+constexpr int kPliesSpared = 0;
+#endif
+
 class EverySize : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(EverySize, FindsTheOneThreadAnswerFromTheStart) {
@@ -95,7 +103,7 @@ TEST_P(EverySize, FindsTheOneThreadAnswerAlongPlayedGames) {
   const int depth = n >= 9 ? startDepth - 1 : startDepth;
   for (unsigned seed = 1; seed <= 3; ++seed) {
     for (int moves = 4; moves < n * n - 4; moves += n * n / 3) {
-      ExpectSameAtAllThreadCounts(PlayedOutPosition(n, moves, seed * 31 + n), depth);
+      ExpectSameAtAllThreadCounts(PlayedOutPosition(n, moves, seed * 31 + n), depth - kPliesSpared);
     }
   }
   // Near the end, where trials fill the board in the top levels and sides cannot move.
