@@ -14,7 +14,7 @@ namespace engine {
 
 class ThreadPool {
  public:
-  // Starts threads workers, at least one.
+  // Starts threads workers, at least one, and returns once each sleeps waiting for a job.
   explicit ThreadPool(int threads);
   // Waits for the job under way, then ends and joins the workers.
   ~ThreadPool();
