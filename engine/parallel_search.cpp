@@ -115,7 +115,10 @@ class ParallelSearcher::Split {
     Worker* worker = nullptr;            // while running
     CutOffBounds searchedWith{};         // running or done
     std::optional<CutOffBounds> wanted;  // the walk's bounds, once the walk has reached it
-    QuietOutcome outcome;                // once done
+    // Once done: its answer, without the move scores of a whole outcome, so that laying out
+    // the subtrees touches few fresh pages.
+    SearchResult result{};
+    std::int64_t leaves = 0;
   };
 
   // What a node or a trial hands back to the walk.
@@ -287,9 +290,9 @@ class ParallelSearcher::Split {
       const bool stands = subtree.searchedWith.cutBound == bounds.cutBound &&
                           subtree.searchedWith.passBound == bounds.passBound;
       if (subtree.state == State::kDone && stands) {
-        leaves_ += subtree.outcome.leaves;
+        leaves_ += subtree.leaves;
         // The walk asks only whether a child chose a move, not which.
-        return {subtree.outcome.result.value, subtree.outcome.result.x == kNoMove ? kNoMove : 0};
+        return {subtree.result.value, subtree.result.x == kNoMove ? kNoMove : 0};
       }
       if (subtree.state == State::kDone) {
         subtree.state = State::kWaiting;
@@ -365,7 +368,8 @@ class ParallelSearcher::Split {
       subtree.state = State::kWaiting;
     } else {
       subtree.state = State::kDone;
-      subtree.outcome = outcome;
+      subtree.result = outcome.result;
+      subtree.leaves = outcome.leaves;
     }
     changed_.notify_all();
   }

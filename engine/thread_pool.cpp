@@ -9,6 +9,10 @@ ThreadPool::ThreadPool(int threads) {
   for (int worker = 0; worker < std::max(threads, 1); ++worker) {
     threads_.emplace_back([this, worker] { Work(worker); });
   }
+  // Until a worker first waits, the scheduler may keep it queued behind this thread on its
+  // core for a whole time slice, milliseconds; a sleeping worker wakes on an idle core.
+  std::unique_lock lock(mutex_);
+  jobDone_.wait(lock, [this] { return waiting_ == Size(); });
 }
 
 ThreadPool::~ThreadPool() {
@@ -41,6 +45,9 @@ void ThreadPool::Wait() {
 void ThreadPool::Work(int worker) {
   std::uint64_t done = 0;
   std::unique_lock lock(mutex_);
+  if (++waiting_ == Size()) {
+    jobDone_.notify_all();
+  }
   for (;;) {
     jobStarted_.wait(lock, [&] { return ending_ || generation_ != done; });
     if (ending_) {

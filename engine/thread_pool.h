@@ -14,7 +14,7 @@ namespace engine {
 
 class ThreadPool {
  public:
-  // Starts threads workers, at least one.
+  // Starts threads workers, at least one, and returns once each sleeps waiting for a job.
   explicit ThreadPool(int threads);
   // Waits for the job under way, then ends and joins the workers.
   ~ThreadPool();
@@ -38,6 +38,7 @@ class ThreadPool {
   std::function<void(int)> job_;
   std::uint64_t generation_ = 0;  // how many jobs were started
   int running_ = 0;               // workers still in the job
+  int waiting_ = 0;               // workers that have come to wait for jobs
   bool ending_ = false;
   std::vector<std::thread> threads_;
 };
