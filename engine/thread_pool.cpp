@@ -4,9 +4,9 @@
 
 namespace engine {
 
-ThreadPool::ThreadPool(int threads) {
-  threads_.reserve(std::max(threads, 1));
-  for (int worker = 0; worker < std::max(threads, 1); ++worker) {
+ThreadPool::ThreadPool(int threads) : size_(std::max(threads, 1)) {
+  threads_.reserve(size_);
+  for (int worker = 0; worker < size_; ++worker) {
     threads_.emplace_back([this, worker] { Work(worker); });
   }
   // Until a worker first waits, the scheduler may keep it queued behind this thread on its

@@ -21,7 +21,7 @@ class ThreadPool {
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
 
-  int Size() const { return static_cast<int>(threads_.size()); }
+  int Size() const { return size_; }
 
   // Runs job(worker) on every worker, worker from 0 to Size() − 1, and returns at once. The
   // job of the previous Start must have been waited for.
@@ -32,6 +32,8 @@ class ThreadPool {
  private:
   void Work(int worker);
 
+  // Fixed before the first worker starts: the workers read it while threads_ still grows.
+  const int size_;
   std::mutex mutex_;
   std::condition_variable jobStarted_;
   std::condition_variable jobDone_;
