@@ -141,7 +141,10 @@ class ParallelSearcher::Split {
   // Step 1: the top of the tree, with the fewest levels below the depth whose subtrees
   // number enough.
   void LayOutTop(rules::GameState& game, int depth, char side) {
-    const std::size_t enough = static_cast<std::size_t>(kSubtreesPerThread) * owner_.threads_;
+    // One thread has no other to keep busy: the top level alone has the fewest hand-offs
+    // between the walk and its worker.
+    const std::size_t enough =
+        owner_.threads_ == 1 ? 1 : static_cast<std::size_t>(kSubtreesPerThread) * owner_.threads_;
     for (levels_ = 1;; ++levels_) {
       nodes_.clear();
       subtrees_.clear();
