@@ -112,6 +112,16 @@ struct OutputCase {
 
 class Output : public testing::TestWithParam<OutputCase> {};
 
+// The cut-off search of the start position at depth 3, on one thread or on several.
+const std::string kCutOffAtDepthThree =
+    "value -6\nmove 1 3\nleaves 112\nscores\n"
+    "999999 999999 999999 999999 999999 999999\n"
+    "999999 999999 999999 -7 999999 999999\n"
+    "999999 999999 999999 999999 -7 999999\n"
+    "999999 -6 999999 999999 999999 999999\n"
+    "999999 999999 -7 999999 999999 999999\n"
+    "999999 999999 999999 999999 999999 999999\n";
+
 TEST_P(Output, IsExactlyTheResultLines) {
   const OutputCase& c = GetParam();
   const ToolRun run = RunTool(c.args);
@@ -124,15 +134,7 @@ TEST_P(Output, IsExactlyTheResultLines) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, Output,
     testing::Values(
-        OutputCase{"CutOffSearch",
-                   {"--depth", "3"},
-                   "value -6\nmove 1 3\nleaves 112\nscores\n"
-                   "999999 999999 999999 999999 999999 999999\n"
-                   "999999 999999 999999 -7 999999 999999\n"
-                   "999999 999999 999999 999999 -7 999999\n"
-                   "999999 -6 999999 999999 999999 999999\n"
-                   "999999 999999 -7 999999 999999 999999\n"
-                   "999999 999999 999999 999999 999999 999999\n"},
+        OutputCase{"CutOffSearch", {"--depth", "3"}, kCutOffAtDepthThree},
         // The start position with the colours swapped is the start position mirrored, so
         // white's full-width values are black's negated; the first of the ties stays.
         OutputCase{"WhiteFullWidth",
@@ -144,15 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "999999 999999 999999 999999 6 999999\n"
                    "999999 999999 999999 6 999999 999999\n"
                    "999999 999999 999999 999999 999999 999999\n"},
-        OutputCase{"CutOffSearchOnFourThreads",
-                   {"--depth", "3", "--threads", "4"},
-                   "value -6\nmove 1 3\nleaves 112\nscores\n"
-                   "999999 999999 999999 999999 999999 999999\n"
-                   "999999 999999 999999 -7 999999 999999\n"
-                   "999999 999999 999999 999999 -7 999999\n"
-                   "999999 -6 999999 999999 999999 999999\n"
-                   "999999 999999 -7 999999 999999 999999\n"
-                   "999999 999999 999999 999999 999999 999999\n"},
+        OutputCase{
+            "CutOffSearchOnFourThreads", {"--depth", "3", "--threads", "4"}, kCutOffAtDepthThree},
         OutputCase{"NoMoveChosen",
                    {"--size", "4", "--depth", "1", "--board", "BW.B/.BB./BB.B/.W.B"},
                    "value -99999\nmove -1 -1\nleaves 0\nscores\n"
