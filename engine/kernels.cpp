@@ -8,7 +8,7 @@
   namespace engine {                                                                  \
   inline namespace kernel {                                                           \
   QuietOutcome SearchQuietly(const rules::GameState& game, const QuietSearch& search, \
-                             const std::atomic<bool>* stop);                          \
+                             const SearchSignals& callerSignals);                     \
   }                                                                                   \
   }
 REVERSI_DECLARE_KERNEL(kernel_baseline)

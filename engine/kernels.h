@@ -13,6 +13,7 @@
 #include "engine/node_rules.h"
 #include "engine/search_hooks.h"
 #include "engine/search_request.h"
+#include "engine/search_signals.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -37,11 +38,9 @@ struct QuietOutcome {
 };
 
 // A kernel's search of game, which it does not change. It keeps nothing between calls and
-// shares nothing, so that threads may run it at once. When stop is not null it is polled as
-// the search goes, as every node above the parents of leaves begins, and once it is true the
-// search ends within a millisecond and says it stopped.
+// shares nothing, so that threads may run it at once. It heeds the caller's signals that are set.
 using QuietSearchEntry = QuietOutcome (*)(const rules::GameState& game, const QuietSearch& search,
-                                          const std::atomic<bool>* stop);
+                                          const SearchSignals& callerSignals);
 
 struct SearchKernel {
   // The processor level it is built for, as REVERSI_KERNEL names it: "baseline", "x86-64-v2"…

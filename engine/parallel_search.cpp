@@ -31,10 +31,7 @@ class ParallelSearcher::Split {
         game_(game),
         search_(search),
         cutOff_(search.kind == SearchKind::kCutOff),
-        watcher_(watcher),
-        // Without a watcher the walk's thread searches too, one of the threads asked for;
-        // with one it must stay free to call the watcher, and all the crew searches.
-        crew_(watcher ? owner.threads_ : owner.threads_ - 1) {
+        watcher_(watcher) {
     rules::GameState copy = game;
     LayOutTop(copy, std::max(search.depth, 0), search.side);
   }
@@ -47,7 +44,8 @@ class ParallelSearcher::Split {
     Enter(0, TopBounds());
     started_ = std::chrono::steady_clock::now();
     watched_ = started_;
-    if (watcher_ != nullptr || (!subtrees_.empty() && subtrees_.front().depth >= kLongDepth)) {
+    if (owner_.pool_ &&
+        (watcher_ != nullptr || (!subtrees_.empty() && subtrees_.front().depth >= kLongDepth))) {
       StartCrew();
     }
     const Outcome top = Walk(0, TopBounds());
@@ -77,6 +75,9 @@ class ParallelSearcher::Split {
   // Subtrees this deep take long enough that the crew is woken at once: the walk's thread
   // cannot look at the clock while it searches one.
   static constexpr int kLongDepth = 5;
+  // The pulse comes every few microseconds; reading the clock at each one took a tenth of
+  // the search's time.
+  static constexpr unsigned kPulsesPerClockCheck = 16;
 
   enum class TrialKind { kLeaf, kNode, kSubtree };
 
@@ -253,7 +254,6 @@ class ParallelSearcher::Split {
   bool ReportCells(int& reported, int end) {
     for (; watcher_ != nullptr && reported < end && !Stopped(); ++reported) {
       const bool goesOn = watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_);
-      watched_ = std::chrono::steady_clock::now();
       if (!goesOn) {
         handover_ = TopNodeState{.scanned = reported};
         return false;
@@ -303,40 +303,51 @@ class ParallelSearcher::Split {
         subtree.worker->stop.store(true);
       }
       changed_.notify_all();
-      if (!crewStarted_ && std::chrono::steady_clock::now() - started_ >= owner_.aloneFor_) {
+      if (owner_.pool_ && !crewStarted_ &&
+          std::chrono::steady_clock::now() - started_ >= owner_.aloneFor_) {
         StartCrew();
       }
       int next = 0;
       CutOffBounds nextBounds{};
-      if (watcher_ == nullptr && Pick(next, nextBounds)) {
+      if (Pick(next, nextBounds)) {
         Run(lock, *owner_.workers_.back(), next, nextBounds);
       } else {
         changed_.wait_until(lock, watched_ + kWatchInterval);
-        Watch(lock);
       }
+      Watch(lock);
     }
   }
 
   // Under the lock, which it lets go meanwhile: calls the watcher once kWatchInterval has
   // passed since it last did, however often the crew wakes this thread.
   void Watch(std::unique_lock<std::mutex>& lock) {
-    const auto now = std::chrono::steady_clock::now();
-    if (watcher_ == nullptr || now < watched_ + kWatchInterval) {
-      return;
+    if (WatchIsDue()) {
+      lock.unlock();
+      CallWatcher();
+      lock.lock();
     }
-    watched_ = now;
-    lock.unlock();
+  }
+
+  bool WatchIsDue() const {
+    return watcher_ != nullptr && std::chrono::steady_clock::now() >= watched_ + kWatchInterval;
+  }
+
+  void CallWatcher() {
+    watched_ = std::chrono::steady_clock::now();
     watcher_->Waiting();
-    lock.lock();
+  }
+
+  // The pulse of the walk's own searches while a watcher waits to be called.
+  static void Pulse(void* split) {
+    Split& self = *static_cast<Split*>(split);
+    if (++self.pulses_ % kPulsesPerClockCheck == 0 && self.WatchIsDue()) {
+      self.CallWatcher();
+    }
   }
 
   void StartCrew() {
     crewStarted_ = true;
-    owner_.pool_->Start([this](int worker) {
-      if (worker < crew_) {
-        Work(*owner_.workers_[worker]);
-      }
-    });
+    owner_.pool_->Start([this](int worker) { Work(*owner_.workers_[worker]); });
   }
 
   // Step 4, on each worker of the crew: the next subtree and its search, until the walk has
@@ -355,7 +366,7 @@ class ParallelSearcher::Split {
   }
 
   // Searches the subtree with bounds on worker's thread, without the lock, which it holds
-  // before and after.
+  // before and after. On the walk's thread the search calls the watcher as it goes.
   void Run(std::unique_lock<std::mutex>& lock, Worker& worker, int index, CutOffBounds bounds) {
     Subtree& subtree = subtrees_[index];
     subtree.state = State::kRunning;
@@ -364,7 +375,12 @@ class ParallelSearcher::Split {
     worker.stop.store(Stopped());
     lock.unlock();
     QuietSearch search{search_.kind, subtree.depth, subtree.side, bounds};
-    QuietOutcome outcome = owner_.kernel_.search(subtree.position, search, &worker.stop);
+    SearchSignals callerSignals{.stop = &worker.stop};
+    if (&worker == owner_.workers_.back().get() && watcher_ != nullptr) {
+      callerSignals.pulse = Pulse;
+      callerSignals.context = this;
+    }
+    QuietOutcome outcome = owner_.kernel_.search(subtree.position, search, callerSignals);
     lock.lock();
     subtree.worker = nullptr;
     if (outcome.stopped) {
@@ -455,7 +471,6 @@ class ParallelSearcher::Split {
   const QuietSearch search_;
   const bool cutOff_;
   SearchWatcher* const watcher_;
-  const int crew_;  // the workers of the pool that search
   int levels_ = 1;
   std::vector<TopNode> nodes_;     // in the order of the walk, the top first
   std::vector<Subtree> subtrees_;  // in the order of the walk
@@ -471,16 +486,19 @@ class ParallelSearcher::Split {
   // When the watcher was last called; on the walk's thread.
   std::chrono::steady_clock::time_point watched_;
   bool crewStarted_ = false;  // on the walk's thread
+  unsigned pulses_ = 0;
 };
 
 ParallelSearcher::ParallelSearcher(int threads, const SearchKernel& kernel,
                                    std::chrono::microseconds aloneFor)
     : threads_(std::clamp(threads, 1, kMaxSearchThreads)), kernel_(kernel), aloneFor_(aloneFor) {
-  // One more than the threads, for the walk's own searches.
-  for (int i = 0; i <= threads_; ++i) {
+  // The pool's, and last the walk's own.
+  for (int i = 0; i < threads_; ++i) {
     workers_.push_back(std::make_unique<Worker>());
   }
-  pool_ = std::make_unique<ThreadPool>(threads_);
+  if (threads_ > 1) {
+    pool_ = std::make_unique<ThreadPool>(threads_ - 1);
+  }
 }
 
 ParallelSearcher::~ParallelSearcher() = default;
@@ -496,7 +514,7 @@ QuietOutcome ParallelSearcher::Search(const rules::GameState& game, const QuietS
                                       SearchWatcher* watcher) {
   // One thread with nobody watching is the one-thread search itself.
   if (stop_.load() || (threads_ == 1 && watcher == nullptr)) {
-    return kernel_.search(game, search, &stop_);
+    return kernel_.search(game, search, {.stop = &stop_});
   }
   Split split(*this, game, search, watcher);
   return split.Search();

@@ -16,9 +16,9 @@
 //      they are the one-thread search's answers. A subtree whose bounds cannot be guessed yet
 //      waits until its elder sibling has been walked (young brothers wait).
 //   4. The workers take the subtree that the walk waits for first, then the others in the
-//      walk's order: the nearest are the likeliest to keep their bounds. Unless a watcher
-//      needs it, the walk's thread is one of them: it searches the subtree it waits for, or
-//      while a worker has that one, another.
+//      walk's order: the nearest are the likeliest to keep their bounds. The walk's thread
+//      is one of them: it searches the subtree it waits for, or while a worker has that one,
+//      another, calling a watcher as it goes.
 // The full-width search has no bounds, so there every answer stands. A watcher (the window)
 // sees the top node's progress as the one-thread search reports it, and may take the search
 // over at a top-level cell to go on with hooks on its own thread (top_handover.h).
@@ -59,7 +59,8 @@ class SearchWatcher {
   virtual bool TopCellScanned(int count, int total, std::int64_t leaves) = 0;
   // Ends the search on this thread from the top node's state, and gives its outcome.
   virtual QuietOutcome TakeOver(const TopNodeState& top) = 0;
-  // While the caller waits for the workers, at least every kWatchInterval.
+  // Every kWatchInterval or a little later while the search runs: as the walk waits for the
+  // workers, and from inside the walk's own searches of subtrees.
   virtual void Waiting() = 0;
 };
 
@@ -76,9 +77,8 @@ class ParallelSearcher {
   // on one thread.
   static constexpr std::chrono::microseconds kAloneFor{500};
 
-  // Searches with threads threads (at least 1) by kernel. The threads are started here and
-  // kept until the searcher ends. With one thread and no watcher the kernel searches on the
-  // caller's thread; with a watcher the caller's thread watches and one other searches.
+  // Searches with threads threads (at least 1) by kernel: the caller's and threads − 1 others,
+  // started here and kept until the searcher ends.
   explicit ParallelSearcher(int threads, const SearchKernel& kernel = ChosenSearchKernel(),
                             std::chrono::microseconds aloneFor = kAloneFor);
   ~ParallelSearcher();

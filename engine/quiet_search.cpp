@@ -61,10 +61,10 @@ QuietOutcome SearchTreeOf(rules::GameState& game, const QuietSearch& search,
 }  // namespace
 
 QuietOutcome SearchQuietly(const rules::GameState& start, const QuietSearch& search,
-                           const std::atomic<bool>* stop) {
+                           const SearchSignals& callerSignals) {
   rules::GameState game = start;
   SearchControl control;
-  control.StopOn(stop);
+  control.SignalWith(callerSignals);
   return OnSearchBoard(game.boardSize, [&]<typename Board>() {
     return search.kind == SearchKind::kCutOff ? SearchTreeOf<Board, true>(game, search, control)
                                               : SearchTreeOf<Board, false>(game, search, control);

@@ -1,8 +1,6 @@
 // The entry of one search kernel (kernels.h), in the kernel's own namespace.
 #pragma once
 
-#include <atomic>
-
 #include "engine/kernel_namespace.h"
 #include "engine/kernels.h"
 #include "rules/board.h"
@@ -12,7 +10,7 @@ REVERSI_KERNEL_BEGIN
 
 // A QuietSearchEntry: the search of game with QuietHooks.
 QuietOutcome SearchQuietly(const rules::GameState& game, const QuietSearch& search,
-                           const std::atomic<bool>* stop);
+                           const SearchSignals& callerSignals);
 
 REVERSI_KERNEL_END
 }  // namespace engine

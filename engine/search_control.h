@@ -3,12 +3,12 @@
 // top-level node.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 #include "engine/evaluate.h"
 #include "engine/kernel_namespace.h"
 #include "engine/search_hooks.h"
+#include "engine/search_signals.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN
@@ -37,10 +37,9 @@ class SearchControl {
   bool StopRequested() const { return stopRequested_; }
   void ClearStop() { stopRequested_ = false; }
 
-  // A request to stop from outside the search, for instance from another thread: while signal
-  // is not null the search polls it as every node above the parents of leaves begins, and once it
-  // is true stops as RequestStop does.
-  void StopOn(const std::atomic<bool>* signal) { stopSignal_ = signal; }
+  // The signals from outside the search (search_signals.h): a stop signal, once set, stops it
+  // as RequestStop does.
+  void SignalWith(const SearchSignals& callerSignals) { signals_ = callerSignals; }
 
  private:
   template <typename Hooks, typename Board, bool kCutOff>
@@ -50,7 +49,7 @@ class SearchControl {
   CellScores cellScores_{};
   MoveScores topMoveScores_{};
   bool stopRequested_ = false;
-  const std::atomic<bool>* stopSignal_ = nullptr;
+  SearchSignals signals_;
 };
 
 REVERSI_KERNEL_END

@@ -12,7 +12,7 @@ QuietSearch FromTheTop(SearchKind kind, int depth, char side) {
 
 QuietOutcome RunSearch(const SearchKernel& kernel, const rules::GameState& game, SearchKind kind,
                        int depth, char side, const std::atomic<bool>* stop) {
-  return kernel.search(game, FromTheTop(kind, depth, side), stop);
+  return kernel.search(game, FromTheTop(kind, depth, side), {.stop = stop});
 }
 
 QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game, SearchKind kind,

@@ -24,8 +24,8 @@
 //   Step 10. The depth setting asked for the cells after the last move, as in Step 3.
 //   Step 11. NodeDone, and the best value and its move handed back.
 // A stop requested in any hook ends every node at once, without a further hook; so does the
-// stop signal of SearchControl::StopOn, which every node above the parents of leaves polls as
-// it begins.
+// stop signal of SearchControl::SignalWith, which every node above the parents of leaves polls
+// as it begins, calling the pulse there too.
 //
 // Which steps call which hooks depends on what the hooks promise (HookTraits in
 // search_hooks.h, with the table of the program's hooks classes):
@@ -528,11 +528,15 @@ class SearchTree {
 
   bool Stopped() const { return control_.StopRequested(); }
 
-  // Polls the stop signal, which turns into a stop request once it is set. Only the nodes
-  // above the parents of leaves poll it: a parent of leaves scans its few hundred leaves in
-  // microseconds.
+  // Calls the pulse and polls the stop signal, which turns into a stop request once it is set.
+  // Only the nodes above the parents of leaves do: a parent of leaves scans its few hundred
+  // leaves in microseconds.
   bool Signalled() {
-    if (control_.stopSignal_ != nullptr && control_.stopSignal_->load(std::memory_order_relaxed)) {
+    const SearchSignals& sent = control_.signals_;
+    if (sent.pulse != nullptr) {
+      sent.pulse(sent.context);
+    }
+    if (sent.stop != nullptr && sent.stop->load(std::memory_order_relaxed)) {
       control_.stopRequested_ = true;
     }
     return control_.stopRequested_;

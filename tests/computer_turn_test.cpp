@@ -597,7 +597,7 @@ int Discs(const rules::GameState& game) {
 // The board follows the search only while a display is on: a display ticked in the middle of
 // a search must find the board holding the leaf being scored, its terms and its value.
 TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
-  const int depth = 8;
+  const int depth = 9;
   form->SpinEdit2->setValue(depth);
   form->CheckBox4->setChecked(false);
   const rules::GameState start = form->Game();
@@ -605,7 +605,7 @@ TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
   int pauses = 0;
   EveryEventStep watch(form.get(), [&] {
     if (!form->SpeedButton1->isVisible()) {
-      if (++handled == 3) {
+      if (++handled == 2) {
         form->CheckBox3->setChecked(true);
       }
       return;
@@ -636,8 +636,24 @@ TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
 
 namespace {
 
-// The caption and Label7 as the window shows them when each top-level cell is reported: at
-// the first event step after the caption changes.
+// Calls act whenever the window's caption changes, at once, before the search goes on.
+class EveryCaption : public QObject {
+ public:
+  EveryCaption(QWidget& window, std::function<void()> act) : act_(std::move(act)) {
+    window.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange) {
+      act_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> act_;
+};
+
+// The caption and Label7 as the window shows them when each top-level cell is reported.
 struct Shown {
   QString caption;
   QString count;
@@ -660,10 +676,9 @@ TurnSeen TurnOnThreads(int threads, bool cutOff, int depth, std::function<void(T
   form.SpinEdit2->setValue(depth);
   form.CheckBox4->setChecked(cutOff);
   TurnSeen seen;
-  EveryEventStep watch(&form, [&] {
+  EveryCaption watch(form, [&] {
     const QString caption = form.windowTitle();
-    if (caption.startsWith("電腦思考") &&
-        (seen.atCells.empty() || seen.atCells.back().caption != caption)) {
+    if (caption.startsWith("電腦思考")) {
       seen.atCells.push_back({caption, form.Label7->text()});
       if (seen.atCells.size() == 20 && midway) {
         midway(form);
@@ -715,26 +730,30 @@ TEST(ComputerTurnOnThreads, ADisplayOrDepthChangedMidwayGoesOnAlone) {
 }
 
 // Closing the window in a search far too long to finish ends the turn, and every thread's
-// search, at once.
+// search, at once. On one thread the window's own thread searches, and sees the close only
+// from inside its search.
 TEST(ComputerTurnOnThreads, ClosingTheWindowEndsTheSearch) {
-  TForm1 form;
-  form.SetMessageBox([](const QString&) {});
-  form.SetSearchThreads(4);
-  form.show();
-  form.SpinEdit1->setValue(8);
-  form.NewGame();
-  form.SpinEdit2->setValue(20);
-  std::chrono::steady_clock::time_point closed;
-  QTimer::singleShot(100, &form, [&] {
-    closed = std::chrono::steady_clock::now();
-    form.close();
-  });
-  int moveX = 99;
-  int moveY = 99;
-  form.ComputerMove(moveX, moveY);
-  EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5));
-  EXPECT_EQ(moveX, -1);
-  EXPECT_FALSE(form.isVisible());
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    TForm1 form;
+    form.SetMessageBox([](const QString&) {});
+    form.SetSearchThreads(threads);
+    form.show();
+    form.SpinEdit1->setValue(8);
+    form.NewGame();
+    form.SpinEdit2->setValue(20);
+    std::chrono::steady_clock::time_point closed;
+    QTimer::singleShot(100, &form, [&] {
+      closed = std::chrono::steady_clock::now();
+      form.close();
+    });
+    int moveX = 99;
+    int moveY = 99;
+    form.ComputerMove(moveX, moveY);
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5));
+    EXPECT_EQ(moveX, -1);
+    EXPECT_FALSE(form.isVisible());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The search kernels: every one that this processor runs finds what the baseline kernel
 // finds, the choice of a kernel by name, and the kernel's entry as threads use it: at once
-// from two threads, and stopped from another thread.
+// from two threads, stopped from another thread, and calling back on its own.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -129,6 +129,51 @@ TEST(KernelEntry, LeavesAnUnsetSignalAlone) {
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.result.value, -6);
   EXPECT_EQ(outcome.leaves, 112);
+}
+
+// What a pulse saw: how often it was called, and whether ever on another thread than the
+// search's; at its stopAt-th call it sets the stop signal.
+struct PulseRecord {
+  std::atomic<bool> stop{false};
+  int stopAt = -1;
+  int calls = 0;
+  std::thread::id thread = std::this_thread::get_id();
+  bool elsewhere = false;
+
+  static void Pulse(void* context) {
+    PulseRecord& record = *static_cast<PulseRecord*>(context);
+    record.elsewhere |= std::this_thread::get_id() != record.thread;
+    if (++record.calls == record.stopAt) {
+      record.stop = true;
+    }
+  }
+  engine::SearchSignals Signals() { return {&stop, Pulse, this}; }
+};
+
+// Every kernel calls the pulse on the search's own thread as it goes, changing nothing of the
+// answer, and a pulse that sets the stop signal ends the search there.
+TEST(KernelEntry, CallsThePulseOnItsOwnThreadAndStopsWhenThePulseSaysSo) {
+  const engine::QuietSearch search{SearchKind::kCutOff, 6, rules::kBlack,
+                                   engine::TopLevelBounds(rules::kBlack)};
+  const engine::QuietSearch endless{SearchKind::kMinimax, 20, rules::kBlack,
+                                    engine::TopLevelBounds(rules::kBlack)};
+  for (const engine::SearchKernel& kernel : engine::SearchKernels()) {
+    if (!kernel.runsHere()) {
+      continue;
+    }
+    SCOPED_TRACE(std::string(kernel.name));
+    PulseRecord heard;
+    const engine::QuietOutcome outcome = kernel.search(StartPosition(8), search, heard.Signals());
+    EXPECT_EQ(Tied(outcome), Tied(kernel.search(StartPosition(8), search, {})));
+    EXPECT_GT(heard.calls, 0);
+    EXPECT_FALSE(heard.elsewhere);
+
+    PulseRecord stopping;
+    stopping.stopAt = 100;
+    EXPECT_TRUE(kernel.search(StartPosition(8), endless, stopping.Signals()).stopped);
+    EXPECT_EQ(stopping.calls, 100);
+    EXPECT_FALSE(stopping.elsewhere);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ std::optional<net::MatchCopy::Cell> TForm1::FindMove(char side) {
 namespace {
 
 // The window's view into a search on several threads: at each top-level cell the progress
-// and the count that the one-thread search shows there, and the window's events in between.
+// and the count that the one-thread search shows there, and the window's events every
+// kWatchInterval, wherever the search is then.
 // Once a display is on or the depth field names another depth, the window takes the search
 // over, from the next top-level cell, on its own thread with its hooks.
 class ThreadedTurn final : public engine::SearchWatcher {
@@ -68,7 +69,7 @@ class ThreadedTurn final : public engine::SearchWatcher {
       return false;
     }
     searcher_.SetPositionsSearched(leaves);
-    display_.ReportProgress(count, total);
+    display_.ShowProgress(count, total);
     StopIfClosing();
     return true;
   }

@@ -69,10 +69,16 @@ void SearchDisplay::ShowCount() {
   countShown_ = count;
 }
 
-void SearchDisplay::ReportProgress(int count, int total) {
+// The count first, so that whoever the caption's change calls finds both as they stand.
+void SearchDisplay::ShowProgress(int count, int total) {
+  ShowCount();
   const double percent = count * 100.0 / total;
   form_.setWindowTitle(QString::fromUtf8(texts::kThinkingPrefix) + FormatFixed(percent, 0) +
                        QString::fromUtf8(texts::kThinkingSuffix));
+}
+
+void SearchDisplay::ReportProgress(int count, int total) {
+  ShowProgress(count, total);
   HandleEvents();
 }
 

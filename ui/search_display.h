@@ -42,6 +42,9 @@ class SearchDisplay final : public engine::SearchHooks {
     return depthSetting_;
   }
   void ReportProgress(int count, int total) override;
+  // The progress caption and the count as ReportProgress leaves them, without handling the
+  // window's events: for a search that handles them on a clock of its own.
+  void ShowProgress(int count, int total);
   void TrialPlaced() override {
     if (trace_) {
       Redraw();
