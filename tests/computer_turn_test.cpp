@@ -558,7 +558,10 @@ TEST_F(ComputerTurn, ClosingDuringAPauseEndsTheTurnAtOnce) {
   EXPECT_FALSE(form->isVisible());
 }
 
+// On one thread each top-level move takes a tenth of a second, so the count moves between the
+// window's rounds of events; more threads may finish the moves together.
 TEST_F(ComputerTurn, ALongSearchKeepsTheWindowAlive) {
+  form->SetSearchThreads(1);
   form->SpinEdit2->setValue(10);
   form->CheckBox4->setChecked(false);
   QStringList counts;
@@ -595,8 +598,10 @@ int Discs(const rules::GameState& game) {
 }
 
 // The board follows the search only while a display is on: a display ticked in the middle of
-// a search must find the board holding the leaf being scored, its terms and its value.
+// a search must find the board holding the leaf being scored, its terms and its value. On one
+// thread, so that top-level moves are left when the box is ticked.
 TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
+  form->SetSearchThreads(1);
   const int depth = 9;
   form->SpinEdit2->setValue(depth);
   form->CheckBox4->setChecked(false);
