@@ -10,8 +10,8 @@ namespace engine {
 //   - stop, which any thread may set: once it is true the search ends within a millisecond
 //     and says it stopped.
 //   - pulse, called with context on the search's own thread: for a caller that must go on
-//     doing something else meanwhile, as a window handles its events. It must not return
-//     to the search later than the caller can bear to wait, and may set stop.
+//     doing something else meanwhile, as a window handles its events. The search waits
+//     while the pulse runs; the pulse may set stop.
 struct SearchSignals {
   const std::atomic<bool>* stop = nullptr;
   void (*pulse)(void* context) = nullptr;
