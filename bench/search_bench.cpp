@@ -17,6 +17,7 @@
 #include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
+#include "engine/speed_cases.h"
 #include "oracle/search.h"
 #include "rules/board.h"
 
@@ -95,24 +96,23 @@ BENCHMARK_CAPTURE(Oracle, alphabeta, SearchKind::kCutOff)->Apply(CutOffCases);
 // The four speed cases of the search tool's --bench, on 1, 2 and 4 threads.
 constexpr int kThreadCounts[] = {1, 2, 4};
 
-void ThreadedFullWidthCases(benchmark::internal::Benchmark* bench) {
+template <SearchKind kKind>
+void ThreadedCases(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"size", "depth", "threads"});
   for (const int threads : kThreadCounts) {
-    bench->Args({6, 8, threads});
+    for (const engine::SpeedCase& c : engine::kSpeedCases) {
+      if (c.kind == kKind) {
+        bench->Args({c.size, c.depth, threads});
+      }
+    }
   }
   bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-void ThreadedCutOffCases(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"size", "depth", "threads"});
-  for (const int threads : kThreadCounts) {
-    bench->Args({8, 11, threads})->Args({10, 10, threads})->Args({20, 9, threads});
-  }
-  bench->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-
-BENCHMARK_CAPTURE(Threads, minimax, SearchKind::kMinimax)->Apply(ThreadedFullWidthCases);
-BENCHMARK_CAPTURE(Threads, alphabeta, SearchKind::kCutOff)->Apply(ThreadedCutOffCases);
+BENCHMARK_CAPTURE(Threads, minimax, SearchKind::kMinimax)
+    ->Apply(ThreadedCases<SearchKind::kMinimax>);
+BENCHMARK_CAPTURE(Threads, alphabeta, SearchKind::kCutOff)
+    ->Apply(ThreadedCases<SearchKind::kCutOff>);
 
 // Reports as the console does, and keeps every case's fastest run to compare the two at
 // the end.

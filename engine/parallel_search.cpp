@@ -238,8 +238,8 @@ class ParallelSearcher::Split {
         break;
       }
     }
-    if (index == 0 && !cut && !ReportCells(reported, rules::CellCount(game_))) {
-      return outcome;
+    if (index == 0 && !cut) {
+      ReportCells(reported, rules::CellCount(game_));
     }
     return outcome;
   }

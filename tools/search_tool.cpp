@@ -9,6 +9,7 @@
 #include "engine/evaluate.h"
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
+#include "engine/speed_cases.h"
 #include "tools/search_options.h"
 
 namespace tools {
@@ -58,18 +59,6 @@ void PrintSearch(const ToolOptions& options, std::ostream& out) {
   out << "seconds " << std::fixed << std::setprecision(6) << search.seconds << '\n';
 }
 
-// The speed cases of the engine, from the start position with black to move.
-struct BenchCase {
-  int size;
-  engine::SearchKind kind;
-  int depth;
-};
-
-constexpr BenchCase kBenchCases[] = {{6, engine::SearchKind::kMinimax, 8},
-                                     {8, engine::SearchKind::kCutOff, 11},
-                                     {10, engine::SearchKind::kCutOff, 10},
-                                     {20, engine::SearchKind::kCutOff, 9}};
-
 // A line per case, and last the leaves of all of them: like a chess engine's bench, the total
 // tells at a glance whether a change to the engine altered any search.
 // The threads are started once, for all the cases.
@@ -77,7 +66,7 @@ void PrintBench(int threads, std::ostream& out) {
   std::int64_t total = 0;
   rules::GameState game;
   engine::ParallelSearcher searcher(threads);
-  for (const BenchCase& c : kBenchCases) {
+  for (const engine::SpeedCase& c : engine::kSpeedCases) {
     rules::ResetBoard(game, c.size);
     const TimedSearch search = Search(searcher, game, c.kind, c.depth, rules::kBlack);
     const std::int64_t leaves = search.outcome.leaves;

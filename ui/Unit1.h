@@ -190,7 +190,6 @@ class TForm1 : public QWidget {
   bool peerLeft_ = false;
   SearchDisplay display_{*this};
   engine::BasicSearcher<SearchDisplay> searcher_{game_, display_};
-  int searchThreads_ = engine::DefaultSearchThreads();
   std::unique_ptr<engine::ParallelSearcher> parallel_ =
-      std::make_unique<engine::ParallelSearcher>(searchThreads_);
+      std::make_unique<engine::ParallelSearcher>(engine::DefaultSearchThreads());
 };

@@ -101,7 +101,6 @@ class ThreadedTurn final : public engine::SearchWatcher {
 }  // namespace
 
 void TForm1::SetSearchThreads(int threads) {
-  searchThreads_ = threads;
   parallel_ = std::make_unique<engine::ParallelSearcher>(threads);
 }
 
