@@ -92,9 +92,10 @@ class TForm1 : public QWidget {
 
   void DrawGrid();
   void DrawBoard();
-  // Tells assistive technology the board as it stands, where a move or a new board has been
-  // played; never from inside a search, whose trial positions are nobody's to hear.
-  void TellBoard();
+  // Tells assistive technology the board as it stands, where a move, the one given, or a new
+  // board has been played; never from inside a search, whose trial positions are nobody's
+  // to hear.
+  void TellBoard(std::optional<QPoint> move = std::nullopt);
 
   // One move of the computer for the side that the selector names. moveX and moveY get the
   // cell played, or -1 when the turn played nothing.

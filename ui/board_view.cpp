@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <optional>
-#include <vector>
 
 #include "ui/Unit1.h"
 #include "ui/texts.h"
@@ -117,24 +116,17 @@ QString CellContent(char code) {
 
 }  // namespace
 
-// The move played is the one new disc since the board was last told; a new board has none.
-void TForm1::TellBoard() {
+void TForm1::TellBoard(std::optional<QPoint> move) {
   const int n = game_.boardSize;
-  const QString empty = QString::fromUtf8(texts::kEmptyCell);
-  const bool sameBoard = Image1->CellsAcross() == n;
   QStringList contents;
   contents.reserve(n * n);
-  std::vector<QPoint> placed;
   for (int x = 0; x < n; ++x) {
     for (int y = 0; y < n; ++y) {
       contents << CellContent(game_.At(x, y));
-      if (sameBoard && Image1->CellContent(x, y) == empty && contents.back() != empty) {
-        placed.emplace_back(x, y);
-      }
     }
   }
   Image1->TellCells(n, contents);
-  Image1->TellLastMove(placed.size() == 1 ? std::optional(placed.front()) : std::nullopt);
+  Image1->TellLastMove(move);
 }
 
 // At once when no turn is under way; a turn's own redraws are at the new ratio, and a turn

@@ -26,14 +26,14 @@ class TForm1::GameCopy final : public net::MatchCopy {
     form_.ComboBox1->setCurrentText(
         QString::fromUtf8(side == rules::kWhite ? texts::kWhiteSide : texts::kBlackSide));
   }
-  void PeerMovePlaced(char, int, int) override {
+  void PeerMovePlaced(char, int x, int y) override {
     form_.DrawBoard();
-    form_.TellBoard();
+    form_.TellBoard(QPoint(x, y));
   }
   std::optional<Cell> FindMove(char side) override { return form_.FindMove(side); }
-  void OwnMovePlaced(char, Cell, const rules::Board& before) override {
+  void OwnMovePlaced(char, Cell cell, const rules::Board& before) override {
     form_.BlinkMove(before);
-    form_.TellBoard();
+    form_.TellBoard(QPoint(cell.x, cell.y));
   }
   void TurnEnded(TurnEnd how) override {
     form_.EndTurn(how);

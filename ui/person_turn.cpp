@@ -20,7 +20,7 @@ void TForm1::Image1MouseDown(int X, int Y) {
   rules::PlaceDisc(game_, side, x, y);
   ToggleSide();
   DrawBoard();
-  TellBoard();
+  TellBoard(QPoint(x, y));
   const char result = rules::GameResult(game_);
   if (result != rules::kGameGoesOn) {
     AnnounceResult(result);
