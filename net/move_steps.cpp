@@ -29,7 +29,8 @@ MatchEnd EndAfterOwnMove(const rules::GameState& game, char side) {
   if (rules::GameResult(game) != rules::kGameGoesOn) {
     return MatchEnd::kBoardFull;
   }
-  return HasLegalMove(game, rules::Opponent(side)) ? MatchEnd::kGoesOn : MatchEnd::kPeerHasNoMove;
+  return rules::HasLegalMove(game, rules::Opponent(side)) ? MatchEnd::kGoesOn
+                                                          : MatchEnd::kPeerHasNoMove;
 }
 
 // This copy's computer player moves for the side to move, and the move goes to the peer. The
@@ -152,17 +153,6 @@ StepResult ServerRead(MatchCopy& copy, std::string_view text, PeerNotes& notes,
     return {false, MatchEnd::kPeerChoseNoMove};
   }
   return {};
-}
-
-bool HasLegalMove(const rules::GameState& game, char side) {
-  for (int x = 0; x < game.boardSize; ++x) {
-    for (int y = 0; y < game.boardSize; ++y) {
-      if (rules::CanPlace(game, side, x, y)) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 }  // namespace net

@@ -1,5 +1,6 @@
-// The road of a match: what a received INIT or AIGO does to a copy of the game, the computer's
-// answer (search, place, hand over), what the copy sends back, and when the match is over.
+// The road of a match: what a received INIT, AIGO or DONE does to a copy of the game, the
+// computer's answer (search, place, hand over), what the copy sends back, and when the match
+// is over.
 // Written once for every copy: the game window and reversi-match each provide a MatchCopy and
 // follow these steps.
 #pragma once
@@ -58,7 +59,8 @@ class MatchCopy {
   virtual std::optional<Cell> FindMove(char side) = 0;
   // This copy's own move is on the board, which held before until then.
   virtual void OwnMovePlaced(char side, Cell cell, const rules::Board& before) = 0;
-  // A computer turn is over and the side to move is the one after it.
+  // A computer turn is over. After a move played or none chosen the side to move is the one
+  // after it; a full board leaves it as it was.
   virtual void TurnEnded(TurnEnd) {}
   virtual void ReportBadNumber(std::string_view field) = 0;
 
@@ -84,7 +86,7 @@ struct PeerNotes {
 enum class MatchEnd {
   kGoesOn,           // this copy sent its move and the peer has a move to answer it with
   kBoardFull,        // the game is over
-  kNoMove,           // this copy's turn found no move, so it sent nothing
+  kNoMove,           // this copy's turn found no move, so the road sent nothing
   kPeerHasNoMove,    // this copy sent its move, after which the peer's side has no legal move
   kPeerChoseNoMove,  // the peer said DONE: its turn found no move
 };
@@ -100,8 +102,5 @@ struct StepResult {
 StepResult ClientRead(MatchCopy& copy, std::string_view text, PeerNotes& notes, const Reply& reply);
 // The server takes an AIGO or a DONE only.
 StepResult ServerRead(MatchCopy& copy, std::string_view text, PeerNotes& notes, const Reply& reply);
-
-// Whether side has a cell where it may place a disc.
-bool HasLegalMove(const rules::GameState& game, char side);
 
 }  // namespace net

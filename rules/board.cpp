@@ -81,6 +81,17 @@ bool CanPlace(const GameState& game, char side, int x, int y) {
   return false;
 }
 
+bool HasLegalMove(const GameState& game, char side) {
+  for (int x = 0; x < game.boardSize; ++x) {
+    for (int y = 0; y < game.boardSize; ++y) {
+      if (CanPlace(game, side, x, y)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void PlaceDisc(GameState& game, char side, int x, int y) {
   game.board[CellIndex(x, y)] = side;
   for (const Direction d : kDirections) {

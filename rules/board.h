@@ -68,6 +68,9 @@ void ResetBoard(GameState& game, int n);
 // True when side may put a disc on (x, y); any coordinates may be asked.
 bool CanPlace(const GameState& game, char side, int x, int y);
 
+// Whether side has a cell where it may put a disc.
+bool HasLegalMove(const GameState& game, char side);
+
 // Puts side's disc on (x, y), a cell of the board, and turns every bracketed run. It tests
 // neither legality nor that the cell is empty.
 void PlaceDisc(GameState& game, char side, int x, int y);

@@ -156,7 +156,7 @@ void HeadlessMatch::Gone(const MatchConnection* connection) {
     return;
   }
   if (begun_ && connection == ownerId_) {
-    if (rules::GameResult(game_) == rules::kGameGoesOn && net::HasLegalMove(game_, side_)) {
+    if (rules::HasLegalMove(game_, side_)) {
       Fail(kPeerLeft, "the peer left the match while it was to move");
     } else {
       End(net::MatchEnd::kNoMove);

@@ -19,12 +19,9 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return tools::kUsageError;
   }
-  switch (options.role) {
-    case tools::MatchOptions::Role::kHelp:
-      std::cout << tools::MatchHelpText();
-      return 0;
-    default:
-      break;
+  if (options.role == tools::MatchOptions::Role::kHelp) {
+    std::cout << tools::MatchHelpText();
+    return 0;
   }
   if (!tools::CheckSearchKernel(error)) {
     std::cerr << error << '\n';

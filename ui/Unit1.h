@@ -151,7 +151,7 @@ class TForm1 : public QWidget {
     bool before_;
   };
 
-  // The window as the road of a match sees it (ui/game_copy.h).
+  // The window as the road of a match or of its own computer turn sees it (ui/game_copy.h).
   class GameCopy;
 
   void CreateControls();

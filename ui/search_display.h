@@ -27,7 +27,8 @@ class SearchDisplay final : public engine::SearchHooks {
 
   // Before a search: no count of it is shown yet.
   void SearchStarting();
-  // After the search: Label7 shows the count of its last leaf, if it scored any.
+  // After the search: Label7 shows the count of its last leaf, if it scored any, and tells it
+  // to assistive technology, which SearchStarting kept from hearing every count.
   void SearchEnded();
 
   // Without a display, TrialPlaced, LeafScored, TrialUndone and NodeDone do nothing.

@@ -34,7 +34,8 @@ class BoardPicture : public QWidget {
   void PressCell(int x, int y);
 
  signals:
-  // A press of any mouse button, at its pixel in the picture.
+  // A press of any mouse button, or of a cell through assistive technology (PressCell, at
+  // the cell's centre), at its pixel in the picture.
   void Pressed(int x, int y);
   // The control moved to a screen with another pixel ratio: the canvas now has that ratio and
   // shows the old picture scaled until it is drawn again.
