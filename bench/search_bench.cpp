@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/parallel_search.h"
@@ -128,11 +129,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
           leaves == run.counters.end()) {
         continue;
       }
-      const size_t threads = name.find("/threads:");
+      constexpr std::string_view kThreadsArg = "/threads:";
+      const size_t threads = name.find(kThreadsArg);
       double& rate = threads == std::string::npos
                          ? rates_[name.substr(slash + 1)][name.substr(0, slash)]
                          : threadRates_[name.substr(slash + 1, threads - slash - 1)]
-                                       [std::stoi(name.substr(threads + 9))];
+                                       [std::stoi(name.substr(threads + kThreadsArg.size()))];
       rate = std::max(rate, leaves->second.value);
     }
   }

@@ -637,10 +637,6 @@ TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
   EXPECT_EQ(form->Game().board, start.board);
 }
 
-}  // namespace
-
-namespace {
-
 // Calls act whenever the window's caption changes, at once, before the search goes on.
 class EveryCaption : public QObject {
  public:

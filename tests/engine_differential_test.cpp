@@ -9,10 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -23,6 +20,7 @@
 #include "engine/search_start.h"
 #include "engine_call_record.h"
 #include "engine_positions.h"
+#include "engine_searchers.h"
 #include "oracle/search.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
@@ -120,16 +118,11 @@ void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
   RecordOutcome(engine::RunSearch(game, c.kind, c.depth, c.side), game, record);
 }
 
-// The same on 1, 2 and 4 threads, which start at once so that every search uses them all.
+// The same on threads threads.
 void RecordParallelEngine(const SearchCase& c, int threads, CallRecord& record) {
-  static std::map<int, std::unique_ptr<engine::ParallelSearcher>> searchers;
-  auto& searcher = searchers[threads];
-  if (!searcher) {
-    searcher = std::make_unique<engine::ParallelSearcher>(threads, engine::ChosenSearchKernel(),
-                                                          std::chrono::microseconds(0));
-  }
   const rules::GameState game = c.start;
-  RecordOutcome(engine::RunSearch(*searcher, game, c.kind, c.depth, c.side), game, record);
+  RecordOutcome(engine::RunSearch(SearcherWith(threads), game, c.kind, c.depth, c.side), game,
+                record);
 }
 
 // What hooks that read nothing and follow no progress are shown of a record.

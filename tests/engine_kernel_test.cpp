@@ -49,15 +49,20 @@ engine::QuietOutcome SearchBy(const engine::SearchKernel& kernel, const KernelCa
 
 TEST(Kernels, AllThatRunHereFindWhatTheBaselineFinds) {
   const engine::SearchKernel& baseline = engine::SearchKernels().front();
+  std::vector<engine::QuietOutcome> expected;
+  for (const KernelCase& c : kKernelCases) {
+    expected.push_back(SearchBy(baseline, c));
+  }
   for (const engine::SearchKernel& kernel : engine::SearchKernels()) {
     if (!kernel.runsHere()) {
       continue;
     }
     SCOPED_TRACE(std::string(kernel.name));
-    for (const KernelCase& c : kKernelCases) {
+    for (std::size_t i = 0; i < std::size(kKernelCases); ++i) {
+      const KernelCase& c = kKernelCases[i];
       SCOPED_TRACE(std::to_string(c.n) + "x" + std::to_string(c.n) + " depth " +
                    std::to_string(c.depth));
-      EXPECT_EQ(Tied(SearchBy(kernel, c)), Tied(SearchBy(baseline, c)));
+      EXPECT_EQ(Tied(SearchBy(kernel, c)), Tied(expected[i]));
     }
   }
 }
@@ -123,9 +128,8 @@ TEST(KernelEntry, IsStoppedFromAnotherThread) {
 
 TEST(KernelEntry, LeavesAnUnsetSignalAlone) {
   const std::atomic<bool> stop{false};
-  const KernelCase c{6, 0, SearchKind::kCutOff, 'B', 3};
   const engine::QuietOutcome outcome =
-      engine::RunSearch(StartPosition(6), c.kind, c.depth, c.side, &stop);
+      engine::RunSearch(StartPosition(6), SearchKind::kCutOff, 3, rules::kBlack, &stop);
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.result.value, -6);
   EXPECT_EQ(outcome.leaves, 112);

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <thread>
@@ -21,6 +20,7 @@
 #include "engine/search_start.h"
 #include "engine/top_handover.h"
 #include "engine_positions.h"
+#include "engine_searchers.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
 
@@ -30,18 +30,6 @@ namespace {
 using engine::SearchKind;
 
 const int kThreadCounts[] = {1, 2, 4};
-
-// The searchers of every thread count, kept from test to test as the tools keep theirs.
-engine::ParallelSearcher& SearcherWith(int threads) {
-  static std::vector<std::unique_ptr<engine::ParallelSearcher>> searchers;
-  for (const auto& searcher : searchers) {
-    if (searcher->Threads() == threads) {
-      return *searcher;
-    }
-  }
-  return *searchers.emplace_back(std::make_unique<engine::ParallelSearcher>(
-      threads, engine::ChosenSearchKernel(), std::chrono::microseconds(0)));
-}
 
 void ExpectSameOutcome(const engine::QuietOutcome& expected, const engine::QuietOutcome& actual) {
   EXPECT_FALSE(actual.stopped);
@@ -183,11 +171,11 @@ struct OneThreadProgress {
 TEST(ParallelSearch, ShowsTheWatcherTheOneThreadProgressAtEveryTopCell) {
   const int depth = 5;
   for (const SearchKind kind : {SearchKind::kMinimax, SearchKind::kCutOff}) {
+    rules::GameState game = PlayedOutPosition(7, 9, 3);
+    OneThreadProgress expected(game, depth);
+    engine::RunSearch(expected.searcher, kind, depth, rules::kBlack);
+    ASSERT_EQ(expected.hooks.seen.size(), 49u);
     for (const int threads : kThreadCounts) {
-      rules::GameState game = PlayedOutPosition(7, 9, 3);
-      OneThreadProgress expected(game, depth);
-      engine::RunSearch(expected.searcher, kind, depth, rules::kBlack);
-      ASSERT_EQ(expected.hooks.seen.size(), 49u);
       RecordingWatcher watcher;
       const engine::QuietOutcome outcome =
           engine::RunSearch(SearcherWith(threads), game, kind, depth, rules::kBlack, &watcher);
