@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTcpSocket>
 #include <chrono>
 #include <memory>
 
@@ -35,6 +36,13 @@ inline quint16 ListenAsServer(TForm1& form) {
   const quint16 port = form.ServerSocket1->Port();
   EXPECT_NE(port, 0) << "the server button did not listen";
   return port;
+}
+
+// Closes at once, with a reset instead of the usual goodbye.
+inline void Reset(QTcpSocket& peer) {
+  const linger now{1, 0};
+  ::setsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  peer.abort();
 }
 
 // A TCP socket of the test's own on a loopback address, held until it goes.

@@ -324,7 +324,7 @@ TEST_P(PeerLeaving, ShowsTheOpponentGoneOnceItsMovesWerePlayed) {
   }
   const std::string before = Position();
   if (c.reset) {
-    peer.abort();
+    Reset(peer);
   } else {
     peer.disconnectFromHost();
   }

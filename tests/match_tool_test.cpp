@@ -330,13 +330,6 @@ TEST_F(ScriptedClient, AClientThatLeavesBeforeTheGameLeavesTheServerServingTheNe
   EXPECT_EQ(CheckMatch(client.Out(), 8).ending, Ending::kBoardFull);
 }
 
-// Closes at once, with a reset instead of the usual goodbye.
-void Reset(QTcpSocket& peer) {
-  const linger now{1, 0};
-  ::setsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
-  peer.abort();
-}
-
 class PeerLeavingTheTool : public ScriptedClient, public testing::WithParamInterface<bool> {};
 
 // The peer had a legal move when it went: that is no end by the rules.
