@@ -357,9 +357,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, PeerLeavingTheTool, testing::Bool(),
                            return info.param ? "Reset" : "Closed";
                          });
 
-TEST_F(ScriptedClient, APeerSilentPastTheTimeoutEndsTheMatch) {
-  server.reset();
-  Start({"--timeout", "1"});
+// The same server, giving each peer one second to answer.
+class ScriptedClientWithTimeout : public ScriptedClient {
+ protected:
+  void SetUp() override { Start({"--timeout", "1"}); }
+};
+
+TEST_F(ScriptedClientWithTimeout, APeerSilentPastTheTimeoutEndsTheMatch) {
   auto peer = Connect();
   PlayAMoveInPieces(*peer);
   // Bytes that are no move do not count as an answer.
@@ -371,9 +375,7 @@ TEST_F(ScriptedClient, APeerSilentPastTheTimeoutEndsTheMatch) {
 }
 
 // Before the game a silent client holds nothing up: it is turned away at the timeout.
-TEST_F(ScriptedClient, ASilentClientBeforeTheGameIsTurnedAwayAtTheTimeout) {
-  server.reset();
-  Start({"--timeout", "1"});
+TEST_F(ScriptedClientWithTimeout, ASilentClientBeforeTheGameIsTurnedAwayAtTheTimeout) {
   auto silent = Connect();
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }, 5000));
