@@ -45,6 +45,15 @@ inline void Reset(QTcpSocket& peer) {
   peer.abort();
 }
 
+// The IPv4 address (dotted, as "127.0.0.1") and port as the socket calls take them.
+inline sockaddr_in LoopbackAddress(const char* address, quint16 port) {
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(port);
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  return where;
+}
+
 // A TCP socket of the test's own on a loopback address, held until it goes.
 class HeldSocket {
  public:
@@ -52,10 +61,7 @@ class HeldSocket {
   // when asked to.
   HeldSocket(const char* address, quint16 port, int backlog = -1)
       : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(port);
-    ::inet_pton(AF_INET, address, &where.sin_addr);
+    sockaddr_in where = LoopbackAddress(address, port);
     bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
              (backlog < 0 || ::listen(fd_, backlog) == 0);
     socklen_t length = sizeof where;
@@ -89,10 +95,7 @@ class StalledListener : public HeldSocket {
  public:
   StalledListener(const char* address, quint16 port) : HeldSocket(address, port, 0) {
     EXPECT_TRUE(Bound());
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(Port());
-    ::inet_pton(AF_INET, address, &where.sin_addr);
+    sockaddr_in where = LoopbackAddress(address, Port());
     EXPECT_EQ(::connect(filler_.Descriptor(), reinterpret_cast<sockaddr*>(&where), sizeof where),
               0);
   }
