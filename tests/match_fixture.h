@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTcpSocket>
 #include <chrono>
 #include <memory>
 
+#include "net/messages.h"
 #include "ui/Unit1.h"
 
 // A window shown offscreen that searches to depth, blinks without waiting and records its
@@ -28,6 +30,11 @@ inline std::unique_ptr<TForm1> MatchWindow(quint16 port, int depth, QStringList&
   form->SpinEdit2->setValue(depth);
   form->show();
   return form;
+}
+
+// The move message of side at (x, y) as a peer sends it.
+inline QByteArray MoveMessage(char side, int x, int y) {
+  return QByteArray::fromStdString(net::FormatMoveMessage(side, x, y));
 }
 
 // Presses the server button; the port it listens on.

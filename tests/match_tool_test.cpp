@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/kernels.h"
-#include "net/messages.h"
 #include "project_info.h"
 #include "rules/game_texts.h"
 #include "tests/match_fixture.h"
@@ -255,10 +254,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessAgainstAWindow,
                          [](const testing::TestParamInfo<WindowCase>& info) {
                            return info.param.name;
                          });
-
-QByteArray MoveMessage(char side, int x, int y) {
-  return QByteArray::fromStdString(net::FormatMoveMessage(side, x, y));
-}
 
 // A headless server on 8 × 8 and scripted clients of its.
 class ScriptedClient : public testing::Test {
