@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/kernels.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// What a server says first, before the port it listens on.
+constexpr std::string_view kListeningOnPort = "listening on port ";
 
 // reversi-match as a child process, killed should it outlive its test.
 class MatchProgram {
@@ -53,15 +57,14 @@ class MatchProgram {
 
   // The port that a server says, first thing, that it listens on; 0 when it says nothing.
   quint16 ListeningPort() {
-    static const std::string kSays = "listening on port ";
     const bool saidALine = QTest::qWaitFor(
         [this] { return Err().find('\n') != std::string::npos || Ended(0ms); }, 10000);
     const std::string said = Err();
-    if (!saidALine || !said.starts_with(kSays)) {
+    if (!saidALine || !said.starts_with(kListeningOnPort)) {
       ADD_FAILURE() << "the server said '" << said << "'";
       return 0;
     }
-    return static_cast<quint16>(std::stoi(said.substr(kSays.size())));
+    return static_cast<quint16>(std::stoi(said.substr(kListeningOnPort.size())));
   }
 
  private:
@@ -74,7 +77,7 @@ QStringList Args(std::initializer_list<QString> args) { return QStringList(args)
 QString Port(quint16 port) { return QString::number(port); }
 
 std::string ListeningLine(quint16 port) {
-  return "listening on port " + std::to_string(port) + "\n";
+  return std::string(kListeningOnPort) + std::to_string(port) + "\n";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
