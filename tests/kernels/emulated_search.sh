@@ -13,7 +13,7 @@ case "$version" in
   *"kernel: $kernel"*) ;;
   *) echo "on $cpu the kernel is not $kernel: $version" >&2; exit 1 ;;
 esac
-native=$("$program" "$@" | untimed)
+native=$(limited "$program" "$@" | untimed)
 emulated=$(emulated "$cpu" "$program" "$@" | untimed)
 if [ "$native" != "$emulated" ]; then
   echo "on $cpu reversi-search $* prints" >&2
