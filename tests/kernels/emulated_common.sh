@@ -28,8 +28,3 @@ emulated() {
   shift
   limited "$qemu" -cpu "$cpu" "$@"
 }
-
-# The program's answer without its timing lines, which differ from run to run.
-untimed() {
-  grep -v '^seconds '
-}

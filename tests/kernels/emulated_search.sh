@@ -8,6 +8,11 @@ kernel=$2
 program=$3
 shift 3
 
+# The program's answer without its timing lines, which differ from run to run.
+untimed() {
+  grep -v '^seconds '
+}
+
 version=$(emulated "$cpu" "$program" --version)
 case "$version" in
   *"kernel: $kernel"*) ;;
