@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "tests/match_fixture.h"
 #include "tests/window_fixture.h"
 #include "ui/board_view.h"
 
@@ -76,8 +77,7 @@ TEST(Closing, DuringAMatchTurnSendsNoReply) {
   form.SetMatchPort(0);
   form.CheckBox3->setChecked(true);
   form.show();
-  form.BitBtn4->click();
-  const quint16 port = form.ServerSocket1->Port();
+  const quint16 port = ListenAsServer(form);
   ASSERT_NE(port, 0);
   QTcpSocket peer;
   peer.connectToHost(QHostAddress::LocalHost, port);

@@ -25,11 +25,6 @@ bool OnlyKnownCodes(const rules::GameState& game) {
   return true;
 }
 
-QByteArray MoveMessage(char side, int x, int y) {
-  return QByteArray("AIGO") + side + QByteArray::number(x).rightJustified(4, ' ') + ' ' +
-         QByteArray::number(y).rightJustified(4, ' ');
-}
-
 class HostilePeer : public testing::Test {
  protected:
   void SetUp() override {

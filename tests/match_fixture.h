@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QStringList>
+#include <QTcpSocket>
 #include <chrono>
 #include <memory>
 
+#include "net/messages.h"
 #include "ui/Unit1.h"
 
 // A window shown offscreen that searches to depth, blinks without waiting and records its
@@ -29,12 +32,33 @@ inline std::unique_ptr<TForm1> MatchWindow(quint16 port, int depth, QStringList&
   return form;
 }
 
+// The move message of side at (x, y) as a peer sends it.
+inline QByteArray MoveMessage(char side, int x, int y) {
+  return QByteArray::fromStdString(net::FormatMoveMessage(side, x, y));
+}
+
 // Presses the server button; the port it listens on.
 inline quint16 ListenAsServer(TForm1& form) {
   form.BitBtn4->click();
   const quint16 port = form.ServerSocket1->Port();
   EXPECT_NE(port, 0) << "the server button did not listen";
   return port;
+}
+
+// Closes at once, with a reset instead of the usual goodbye.
+inline void Reset(QTcpSocket& peer) {
+  const linger now{1, 0};
+  ::setsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  peer.abort();
+}
+
+// The IPv4 address (dotted, as "127.0.0.1") and port as the socket calls take them.
+inline sockaddr_in LoopbackAddress(const char* address, quint16 port) {
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(port);
+  ::inet_pton(AF_INET, address, &where.sin_addr);
+  return where;
 }
 
 // A TCP socket of the test's own on a loopback address, held until it goes.
@@ -44,10 +68,7 @@ class HeldSocket {
   // when asked to.
   HeldSocket(const char* address, quint16 port, int backlog = -1)
       : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(port);
-    ::inet_pton(AF_INET, address, &where.sin_addr);
+    sockaddr_in where = LoopbackAddress(address, port);
     bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
              (backlog < 0 || ::listen(fd_, backlog) == 0);
     socklen_t length = sizeof where;
@@ -81,10 +102,7 @@ class StalledListener : public HeldSocket {
  public:
   StalledListener(const char* address, quint16 port) : HeldSocket(address, port, 0) {
     EXPECT_TRUE(Bound());
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(Port());
-    ::inet_pton(AF_INET, address, &where.sin_addr);
+    sockaddr_in where = LoopbackAddress(address, Port());
     EXPECT_EQ(::connect(filler_.Descriptor(), reinterpret_cast<sockaddr*>(&where), sizeof where),
               0);
   }

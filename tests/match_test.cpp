@@ -26,11 +26,6 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   return QTest::qWaitFor(done, static_cast<int>(limit.count()));
 }
 
-QByteArray MoveMessage(char side, int x, int y) {
-  return QByteArray("AIGO") + side + QByteArray::number(x).rightJustified(4, ' ') + ' ' +
-         QByteArray::number(y).rightJustified(4, ' ');
-}
-
 // True when side, by one legal move, turns before into after.
 bool FollowsByOneMove(const rules::GameState& before, const rules::GameState& after, char side) {
   for (int x = 0; x < before.boardSize; ++x) {
@@ -324,7 +319,7 @@ TEST_P(PeerLeaving, ShowsTheOpponentGoneOnceItsMovesWerePlayed) {
   }
   const std::string before = Position();
   if (c.reset) {
-    peer.abort();
+    Reset(peer);
   } else {
     peer.disconnectFromHost();
   }

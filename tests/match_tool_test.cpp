@@ -8,10 +8,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/kernels.h"
-#include "net/messages.h"
 #include "project_info.h"
 #include "rules/game_texts.h"
 #include "tests/match_fixture.h"
@@ -21,6 +21,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// What a server says first, before the port it listens on.
+constexpr std::string_view kListeningOnPort = "listening on port ";
 
 // reversi-match as a child process, killed should it outlive its test.
 class MatchProgram {
@@ -54,15 +57,14 @@ class MatchProgram {
 
   // The port that a server says, first thing, that it listens on; 0 when it says nothing.
   quint16 ListeningPort() {
-    static const std::string kSays = "listening on port ";
     const bool saidALine = QTest::qWaitFor(
         [this] { return Err().find('\n') != std::string::npos || Ended(0ms); }, 10000);
     const std::string said = Err();
-    if (!saidALine || !said.starts_with(kSays)) {
+    if (!saidALine || !said.starts_with(kListeningOnPort)) {
       ADD_FAILURE() << "the server said '" << said << "'";
       return 0;
     }
-    return static_cast<quint16>(std::stoi(said.substr(kSays.size())));
+    return static_cast<quint16>(std::stoi(said.substr(kListeningOnPort.size())));
   }
 
  private:
@@ -75,7 +77,7 @@ QStringList Args(std::initializer_list<QString> args) { return QStringList(args)
 QString Port(quint16 port) { return QString::number(port); }
 
 std::string ListeningLine(quint16 port) {
-  return "listening on port " + std::to_string(port) + "\n";
+  return std::string(kListeningOnPort) + std::to_string(port) + "\n";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -256,10 +258,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessAgainstAWindow,
                            return info.param.name;
                          });
 
-QByteArray MoveMessage(char side, int x, int y) {
-  return QByteArray::fromStdString(net::FormatMoveMessage(side, x, y));
-}
-
 // A headless server on 8 × 8 and scripted clients of its.
 class ScriptedClient : public testing::Test {
  protected:
@@ -330,13 +328,6 @@ TEST_F(ScriptedClient, AClientThatLeavesBeforeTheGameLeavesTheServerServingTheNe
   EXPECT_EQ(CheckMatch(client.Out(), 8).ending, Ending::kBoardFull);
 }
 
-// Closes at once, with a reset instead of the usual goodbye.
-void Reset(QTcpSocket& peer) {
-  const linger now{1, 0};
-  ::setsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
-  peer.abort();
-}
-
 class PeerLeavingTheTool : public ScriptedClient, public testing::WithParamInterface<bool> {};
 
 // The peer had a legal move when it went: that is no end by the rules.
@@ -364,9 +355,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, PeerLeavingTheTool, testing::Bool(),
                            return info.param ? "Reset" : "Closed";
                          });
 
-TEST_F(ScriptedClient, APeerSilentPastTheTimeoutEndsTheMatch) {
-  server.reset();
-  Start({"--timeout", "1"});
+// The same server, giving each peer one second to answer.
+class ScriptedClientWithTimeout : public ScriptedClient {
+ protected:
+  void SetUp() override { Start({"--timeout", "1"}); }
+};
+
+TEST_F(ScriptedClientWithTimeout, APeerSilentPastTheTimeoutEndsTheMatch) {
   auto peer = Connect();
   PlayAMoveInPieces(*peer);
   // Bytes that are no move do not count as an answer.
@@ -378,9 +373,7 @@ TEST_F(ScriptedClient, APeerSilentPastTheTimeoutEndsTheMatch) {
 }
 
 // Before the game a silent client holds nothing up: it is turned away at the timeout.
-TEST_F(ScriptedClient, ASilentClientBeforeTheGameIsTurnedAwayAtTheTimeout) {
-  server.reset();
-  Start({"--timeout", "1"});
+TEST_F(ScriptedClientWithTimeout, ASilentClientBeforeTheGameIsTurnedAwayAtTheTimeout) {
   auto silent = Connect();
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }, 5000));

@@ -6,6 +6,9 @@ set -eu
 . "$(dirname "$0")/emulated_common.sh"
 cpu=$1
 program=$2
+# Two matches one after the other, each at most a limit for the server to say its port and
+# one for the client: within CTest's 60 seconds.
+limit=12
 work=$(mktemp -d)
 server=""
 trap '[ -z "$server" ] || kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -42,7 +45,7 @@ match() {
   server=""
 }
 
-match timeout 120
+match limited
 cp "$work/server" "$work/native-server"
 cp "$work/client" "$work/native-client"
 match emulated "$cpu"

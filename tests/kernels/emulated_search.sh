@@ -8,12 +8,17 @@ kernel=$2
 program=$3
 shift 3
 
+# The program's answer without its timing lines, which differ from run to run.
+untimed() {
+  grep -v '^seconds '
+}
+
 version=$(emulated "$cpu" "$program" --version)
 case "$version" in
   *"kernel: $kernel"*) ;;
   *) echo "on $cpu the kernel is not $kernel: $version" >&2; exit 1 ;;
 esac
-native=$("$program" "$@" | untimed)
+native=$(limited "$program" "$@" | untimed)
 emulated=$(emulated "$cpu" "$program" "$@" | untimed)
 if [ "$native" != "$emulated" ]; then
   echo "on $cpu reversi-search $* prints" >&2
