@@ -4,7 +4,9 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +19,9 @@
 #include <memory>
 
 #include "net/messages.h"
+#include "rules/board.h"
+#include "rules/board_text.h"
+#include "sockets/match_sockets.h"
 #include "ui/Unit1.h"
 
 // A window shown offscreen that searches to depth, blinks without waiting and records its
@@ -43,6 +48,30 @@ inline quint16 ListenAsServer(TForm1& form) {
   const quint16 port = form.ServerSocket1->Port();
   EXPECT_NE(port, 0) << "the server button did not listen";
   return port;
+}
+
+// The window's own socket of a connection of its match.
+inline QTcpSocket* WindowEnd(const MatchConnection* connection) {
+  return connection == nullptr ? nullptr : connection->findChild<QTcpSocket*>();
+}
+
+// True once the window's end has read every byte that peer wrote: none is left in peer's
+// buffer, unacknowledged by the system, or waiting at the window's end.
+inline bool ReadByWindow(QTcpSocket& peer, const QTcpSocket* windowEnd) {
+  int unacknowledged = 0;
+  int unread = 0;
+  return windowEnd != nullptr && peer.bytesToWrite() == 0 &&
+         ::ioctl(static_cast<int>(peer.socketDescriptor()), SIOCOUTQ, &unacknowledged) == 0 &&
+         unacknowledged == 0 &&
+         ::ioctl(static_cast<int>(windowEnd->socketDescriptor()), SIOCINQ, &unread) == 0 &&
+         unread == 0 && windowEnd->bytesAvailable() == 0;
+}
+
+// The match of two windows is over: both hold the same full board, and neither is in a turn.
+inline bool MatchOver(const TForm1& server, const TForm1& client) {
+  return rules::GameResult(server.Game()) != rules::kGameGoesOn &&
+         rules::FormatBoardRows(server.Game()) == rules::FormatBoardRows(client.Game()) &&
+         !server.TurnUnderWay() && !client.TurnUnderWay();
 }
 
 // Closes at once, with a reset instead of the usual goodbye.
