@@ -27,15 +27,6 @@ bool OnlyKnownCodes(const rules::GameState& game) {
   return true;
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-  return QTest::qWaitFor(done, static_cast<int>(limit.count()));
-}
-
-// A window answers within milliseconds of the text it read: a reply that should come gets
-// seconds, and one that should not would have come within the silence.
-constexpr std::chrono::milliseconds kReplyWait = 5000ms;
-constexpr std::chrono::milliseconds kSilence = 300ms;
-
 class HostilePeer : public testing::Test {
  protected:
   void SetUp() override {
@@ -69,9 +60,8 @@ class HostilePeer : public testing::Test {
       return testing::AssertionFailure() << "the server did not read what was sent";
     }
     peer.readAll();
-    peer.write(MoveMessage('B', 4, 2));
     QByteArray reply;
-    WaitFor([&] { return (reply += peer.readAll()).size() >= 14; }, kReplyWait);
+    ReplyOn(peer, reply, *server, MoveMessage('B', 4, 2));
     if (!reply.startsWith("AIGOW") || reply.size() != 14) {
       return testing::AssertionFailure() << "the reply to a move: " << reply.toStdString();
     }
@@ -176,16 +166,14 @@ TEST_P(NumbersAtTheLimits, ArePlacedReportedOrDropped) {
   const LimitCase& c = GetParam();
   auto peer = Connect();
   const std::string before = rules::FormatBoardRows(server->Game());
-  peer->write(c.text);
   QByteArray reply;
   if (c.placed) {
-    EXPECT_TRUE(WaitFor([&] { return (reply += peer->readAll()).size() >= 14; }, kReplyWait));
+    ReplyOn(*peer, reply, *server, c.text);
+    EXPECT_EQ(reply.size(), 14) << reply.toStdString();
     EXPECT_TRUE(reply.startsWith("AIGOW")) << reply.toStdString();
     EXPECT_EQ(server->Game().At(c.placed->first, c.placed->second), rules::kBlack);
   } else {
-    EXPECT_TRUE(WaitFor([&] { return ReadByWindow(*peer, ServerEnd()); }));
-    EXPECT_FALSE(WaitFor([&] { return !(reply += peer->readAll()).isEmpty(); }, kSilence))
-        << reply.toStdString();
+    EXPECT_TRUE(NoReplyOn(*peer, reply, ServerEnd(), c.text));
     EXPECT_EQ(rules::FormatBoardRows(server->Game()), before);
   }
   if (c.box != nullptr) {

@@ -18,61 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Bytes that a scripted peer has received so far.
-QByteArray Received(QTcpSocket& socket, QByteArray& buffer) {
-  buffer += socket.readAll();
-  return buffer;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-  return QTest::qWaitFor(done, static_cast<int>(limit.count()));
-}
-
-// A window answers within milliseconds of the text it read: a reply that should come gets
-// seconds, and one that should not would have come within the silence.
-constexpr std::chrono::milliseconds kReplyWait = 5000ms;
-constexpr std::chrono::milliseconds kSilence = 300ms;
-
-// Sends data and waits for the window's reply, a move message, and the end of its turn; what
-// came by then.
-QByteArray ReplyOn(QTcpSocket& peer, QByteArray& bytes, const TForm1& form,
-                   const QByteArray& data) {
-  peer.write(data);
-  WaitFor(
-      [&] {
-        return Received(peer, bytes).size() >= qsizetype{net::kMoveMessageLength} &&
-               !form.TurnUnderWay();
-      },
-      kReplyWait);
-  return bytes;
-}
-
-// Nothing more reaches peer within the silence.
-testing::AssertionResult NothingComes(QTcpSocket& peer, QByteArray& bytes) {
-  const qsizetype before = bytes.size();
-  if (WaitFor([&] { return Received(peer, bytes).size() > before; }, kSilence)) {
-    return testing::AssertionFailure() << "the window sent " << bytes.mid(before).toStdString();
-  }
-  return testing::AssertionSuccess();
-}
-
-// Sends data and waits until the window has read it.
-testing::AssertionResult SendAndWaitUntilRead(QTcpSocket& peer, const QTcpSocket* windowEnd,
-                                              const QByteArray& data) {
-  peer.write(data);
-  if (!WaitFor([&] { return ReadByWindow(peer, windowEnd); })) {
-    return testing::AssertionFailure() << "the window did not read " << data.toStdString();
-  }
-  return testing::AssertionSuccess();
-}
-
-// Sends data; once the window has read it, nothing comes back.
-testing::AssertionResult NoReplyOn(QTcpSocket& peer, QByteArray& bytes, const QTcpSocket* windowEnd,
-                                   const QByteArray& data) {
-  const testing::AssertionResult read = SendAndWaitUntilRead(peer, windowEnd, data);
-  return read ? NothingComes(peer, bytes) : read;
-}
-
 // Once a connection that stood has failed: one box, with the system's reason, and the caption
 // that the opponent has gone.
 testing::AssertionResult OneFailureShownAndThePeerGone(const TForm1& form,
