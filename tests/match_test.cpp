@@ -451,6 +451,8 @@ TEST_F(ServerWindow, AFailedConnectionShowsOneBox) {
   // The window plays the move; its answer never reaches the peer.
   peer.write(MoveMessage('B', 1, 3));
   EXPECT_TRUE(OneFailureShownAndThePeerGone(*form, messages));
+  // Its system forgets the connection now instead of sending its text again for minutes.
+  Reset(peer);
 }
 
 // Holds every file descriptor the process may open but the number it leaves free, until it
@@ -569,6 +571,7 @@ TEST_F(ClientWindow, AFailedConnectionShowsOneBox) {
   // The window makes the first move; it never reaches the server.
   peer->write("INIT    6 \xA5\xD5");
   EXPECT_TRUE(OneFailureShownAndThePeerGone(*form, messages));
+  Reset(*peer);
 }
 
 TEST_F(ClientWindow, AnInitSetsTheSizeWhateverTheFieldHoldsTyped) {
