@@ -13,6 +13,7 @@
 #include "engine/kernels.h"
 #include "engine/search_start.h"
 #include "engine_positions.h"
+#include "engine_waits.h"
 #include "rules/board.h"
 
 namespace engine_test {
@@ -112,17 +113,23 @@ TEST(KernelEntry, StopsAtOnceWhenTheSignalIsSetBeforehand) {
   EXPECT_EQ(outcome.leaves, 0);
 }
 
-// A search of many minutes, stopped from another thread: the wait ends with the search, and
-// the test's time limit is the bound.
-TEST(KernelEntry, IsStoppedFromAnotherThread) {
+// A search of many minutes, stopped from another thread once its pulse shows it running: the
+// wait for its end ends with the search, and the test's time limit is the bound.
+TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
   std::atomic<bool> stop{false};
+  std::atomic<bool> running{false};
+  const auto pulse = [](void* context) { static_cast<std::atomic<bool>*>(context)->store(true); };
+  const engine::QuietSearch endless{SearchKind::kMinimax, 12, rules::kBlack,
+                                    engine::TopLevelBounds(rules::kBlack)};
   engine::QuietOutcome outcome;
   std::thread worker([&] {
-    outcome = engine::RunSearch(StartPosition(20), SearchKind::kMinimax, 12, rules::kBlack, &stop);
+    outcome =
+        engine::ChosenSearchKernel().search(StartPosition(20), endless, {&stop, pulse, &running});
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const bool started = WaitUntil([&] { return running.load(); }, std::chrono::seconds(30));
   stop = true;
   worker.join();
+  EXPECT_TRUE(started) << "the search never called its pulse";
   EXPECT_TRUE(outcome.stopped);
 }
 

@@ -5,6 +5,7 @@
 // Also: what the watcher sees at each top-level cell, and a stop from the watcher.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "engine/top_handover.h"
 #include "engine_positions.h"
 #include "engine_searchers.h"
+#include "engine_waits.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
 
@@ -155,7 +157,7 @@ class RecordingWatcher : public engine::SearchWatcher {
   std::vector<ProgressHooks::Seen> seen;
   int takeOverAt = -1;
   std::function<engine::QuietOutcome(const engine::TopNodeState&)> takeOver;
-  int waits = 0;
+  std::atomic<int> waits = 0;  // read by other threads too
   int stopAtWait = -1;
   engine::ParallelSearcher* searcher = nullptr;
 };
@@ -230,16 +232,20 @@ TEST(ParallelSearch, StopsWhenAskedAndSaysSo) {
                     .stopped);
     searcher.ClearStop();
 
-    std::thread stopper([&searcher] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The other thread stops the search once the watcher shows it running.
+    RecordingWatcher running;
+    bool started = false;
+    std::thread stopper([&] {
+      started = WaitUntil([&] { return running.waits > 0; }, std::chrono::seconds(30));
       searcher.RequestStop();
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(
-        engine::RunSearch(searcher, StartPosition(10), SearchKind::kMinimax, 20, rules::kBlack)
-            .stopped);
+    EXPECT_TRUE(engine::RunSearch(searcher, StartPosition(10), SearchKind::kMinimax, 20,
+                                  rules::kBlack, &running)
+                    .stopped);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     stopper.join();
+    EXPECT_TRUE(started) << "the watcher never saw the search run";
     searcher.ClearStop();
 
     ExpectSameOutcome(

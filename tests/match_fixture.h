@@ -4,7 +4,9 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,10 +15,15 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTest>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "net/messages.h"
+#include "rules/board.h"
+#include "rules/board_text.h"
+#include "sockets/match_sockets.h"
 #include "ui/Unit1.h"
 
 // A window shown offscreen that searches to depth, blinks without waiting and records its
@@ -43,6 +50,87 @@ inline quint16 ListenAsServer(TForm1& form) {
   const quint16 port = form.ServerSocket1->Port();
   EXPECT_NE(port, 0) << "the server button did not listen";
   return port;
+}
+
+// The window's own socket of a connection of its match.
+inline QTcpSocket* WindowEnd(const MatchConnection* connection) {
+  return connection == nullptr ? nullptr : connection->findChild<QTcpSocket*>();
+}
+
+// True once the window's end has read every byte that peer wrote: none is left in peer's
+// buffer, unacknowledged by the system, or waiting at the window's end.
+inline bool ReadByWindow(QTcpSocket& peer, const QTcpSocket* windowEnd) {
+  int unacknowledged = 0;
+  int unread = 0;
+  return windowEnd != nullptr && peer.bytesToWrite() == 0 &&
+         ::ioctl(static_cast<int>(peer.socketDescriptor()), SIOCOUTQ, &unacknowledged) == 0 &&
+         unacknowledged == 0 &&
+         ::ioctl(static_cast<int>(windowEnd->socketDescriptor()), SIOCINQ, &unread) == 0 &&
+         unread == 0 && windowEnd->bytesAvailable() == 0;
+}
+
+// Bytes that a scripted peer has received so far, gathered in buffer.
+inline QByteArray Received(QTcpSocket& socket, QByteArray& buffer) {
+  buffer += socket.readAll();
+  return buffer;
+}
+
+// Handles events until done() holds; false when it did not within limit.
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+  return QTest::qWaitFor(done, static_cast<int>(limit.count()));
+}
+
+// A window answers within milliseconds of the text it read: a reply that should come gets
+// seconds, and one that should not would have come within the silence.
+inline constexpr std::chrono::milliseconds kReplyWait{5000};
+inline constexpr std::chrono::milliseconds kSilence{300};
+
+// Sends data and waits for the window's reply, a move message, and the end of its turn; what
+// came by then.
+inline QByteArray ReplyOn(QTcpSocket& peer, QByteArray& bytes, const TForm1& form,
+                          const QByteArray& data) {
+  peer.write(data);
+  WaitFor(
+      [&] {
+        return Received(peer, bytes).size() >= qsizetype{net::kMoveMessageLength} &&
+               !form.TurnUnderWay();
+      },
+      kReplyWait);
+  return bytes;
+}
+
+// Nothing more reaches peer within the silence.
+inline testing::AssertionResult NothingComes(QTcpSocket& peer, QByteArray& bytes) {
+  const qsizetype before = bytes.size();
+  if (WaitFor([&] { return Received(peer, bytes).size() > before; }, kSilence)) {
+    return testing::AssertionFailure() << "the window sent " << bytes.mid(before).toStdString();
+  }
+  return testing::AssertionSuccess();
+}
+
+// Sends data and waits until the window has read it.
+inline testing::AssertionResult SendAndWaitUntilRead(QTcpSocket& peer, const QTcpSocket* windowEnd,
+                                                     const QByteArray& data) {
+  peer.write(data);
+  if (!WaitFor([&] { return ReadByWindow(peer, windowEnd); })) {
+    return testing::AssertionFailure() << "the window did not read " << data.toStdString();
+  }
+  return testing::AssertionSuccess();
+}
+
+// Sends data; once the window has read it, nothing comes back.
+inline testing::AssertionResult NoReplyOn(QTcpSocket& peer, QByteArray& bytes,
+                                          const QTcpSocket* windowEnd, const QByteArray& data) {
+  const testing::AssertionResult read = SendAndWaitUntilRead(peer, windowEnd, data);
+  return read ? NothingComes(peer, bytes) : read;
+}
+
+// The match of two windows is over: both hold the same full board, and neither is in a turn.
+inline bool MatchOver(const TForm1& server, const TForm1& client) {
+  return rules::GameResult(server.Game()) != rules::kGameGoesOn &&
+         rules::FormatBoardRows(server.Game()) == rules::FormatBoardRows(client.Game()) &&
+         !server.TurnUnderWay() && !client.TurnUnderWay();
 }
 
 // Closes at once, with a reset instead of the usual goodbye.

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,14 +18,33 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Bytes that a scripted peer has received so far.
-QByteArray Received(QTcpSocket& socket, QByteArray& buffer) {
-  buffer += socket.readAll();
-  return buffer;
+// Once a connection that stood has failed: one box, with the system's reason, and the caption
+// that the opponent has gone.
+testing::AssertionResult OneFailureShownAndThePeerGone(const TForm1& form,
+                                                       const QStringList& messages) {
+  const bool shown = WaitFor(
+      [&] { return !messages.isEmpty() && form.windowTitle() == "對方已離線"; }, kReplyWait);
+  const bool more = shown && WaitFor([&] { return messages.size() > 1; }, kSilence);
+  if (!shown || more || !messages.front().startsWith("通訊錯誤")) {
+    return testing::AssertionFailure() << "the caption " << form.windowTitle().toStdString()
+                                       << ", the boxes " << messages.join(" | ").toStdString();
+  }
+  return testing::AssertionSuccess();
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-  return QTest::qWaitFor(done, static_cast<int>(limit.count()));
+// From now on peer's system drops whatever reaches it without acknowledging it, as a host
+// that went off the network does, and the window's system gives up on the connection once
+// its data has gone unacknowledged for a moment instead of many minutes.
+void GoOffTheNetwork(QTcpSocket& peer, QTcpSocket& windowEnd) {
+  sock_filter dropAll{BPF_RET | BPF_K, 0, 0, 0};
+  const sock_fprog program{1, &dropAll};
+  EXPECT_EQ(::setsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_ATTACH_FILTER,
+                         &program, sizeof program),
+            0);
+  const unsigned int giveUpAfterMs = 100;
+  EXPECT_EQ(::setsockopt(static_cast<int>(windowEnd.socketDescriptor()), IPPROTO_TCP,
+                         TCP_USER_TIMEOUT, &giveUpAfterMs, sizeof giveUpAfterMs),
+            0);
 }
 
 // True when side, by one legal move, turns before into after.
@@ -55,12 +76,14 @@ class ServerWindow : public testing::Test {
 
   std::string Position() const { return rules::FormatBoardRows(form->Game()); }
 
-  // Sends data and gives the window a moment to answer.
-  QByteArray Exchange(const QByteArray& data, std::chrono::milliseconds wait = 300ms) {
-    peer.write(data);
-    WaitFor([&] { return Received(peer, bytes).size() >= 14; }, wait);
-    QTest::qWait(20);
-    return Received(peer, bytes);
+  // The window's end of the connection to peer, its first.
+  QTcpSocket* PeerWindowEnd() const {
+    const std::vector<MatchConnection*> connections = form->ServerSocket1->Connections();
+    return connections.empty() ? nullptr : WindowEnd(connections.front());
+  }
+  QByteArray Reply(const QByteArray& data) { return ReplyOn(peer, bytes, *form, data); }
+  testing::AssertionResult NoReplyTo(const QByteArray& data) {
+    return NoReplyOn(peer, bytes, PeerWindowEnd(), data);
   }
 
   quint16 port = 0;
@@ -94,7 +117,7 @@ TEST(MatchServer, SendsInitWithItsSizeAndWhiteToEveryClient) {
 }
 
 TEST_F(ServerWindow, PressingTheButtonAgainClosesEveryConnectionAndListensAnew) {
-  Exchange(MoveMessage('B', 1, 3));
+  ASSERT_EQ(Reply(MoveMessage('B', 1, 3)).size(), 14);
   const quint16 anew = ListenAsServer(*form);
   EXPECT_TRUE(WaitFor([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
@@ -108,7 +131,7 @@ TEST_F(ServerWindow, PressingTheButtonAgainClosesEveryConnectionAndListensAnew) 
 }
 
 TEST_F(ServerWindow, AnswersAMoveOnTheConnectionItCameOn) {
-  const QByteArray reply = Exchange(MoveMessage('B', 1, 3));
+  const QByteArray reply = Reply(MoveMessage('B', 1, 3));
   ASSERT_EQ(reply.size(), 14);
   EXPECT_TRUE(reply.startsWith("AIGOW"));
   EXPECT_EQ(form->Game().At(1, 3), rules::kBlack);
@@ -120,7 +143,7 @@ TEST_F(ServerWindow, AMoveOntoAnOccupiedCellIsAppliedAnyway) {
   // (3, 2) holds white: black overwrites it, and white answers from there.
   rules::GameState applied = form->Game();
   rules::PlaceDisc(applied, rules::kBlack, 3, 2);
-  EXPECT_EQ(Exchange(MoveMessage('B', 3, 2)).size(), 14);
+  ASSERT_EQ(Reply(MoveMessage('B', 3, 2)).size(), 14);
   EXPECT_TRUE(FollowsByOneMove(applied, form->Game(), rules::kWhite)) << Position();
 }
 
@@ -133,7 +156,7 @@ class DroppedText : public ServerWindow, public testing::WithParamInterface<Drop
 
 TEST_P(DroppedText, PlacesNothingAndSendsNothing) {
   const std::string before = Position();
-  EXPECT_EQ(Exchange(GetParam().data), QByteArray());
+  EXPECT_TRUE(NoReplyTo(GetParam().data));
   EXPECT_EQ(Position(), before);
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(form->ComboBox1->currentText(), "白");
@@ -153,21 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DroppedCase>& info) { return info.param.name; });
 
 TEST_F(ServerWindow, AMessageInPiecesIsHandledOnceWhole) {
-  peer.write("AIG");
-  peer.flush();
-  QTest::qWait(50);
-  peer.write("OB   1");
-  peer.flush();
-  QTest::qWait(50);
-  const QByteArray reply = Exchange("    3");
+  // Each piece is read before the next is sent.
+  ASSERT_TRUE(SendAndWaitUntilRead(peer, PeerWindowEnd(), "AIG"));
+  ASSERT_TRUE(SendAndWaitUntilRead(peer, PeerWindowEnd(), "OB   1"));
+  const QByteArray reply = Reply("    3");
   EXPECT_EQ(reply.size(), 14);
   EXPECT_EQ(form->Game().At(1, 3), rules::kBlack);
 }
 
 TEST_F(ServerWindow, TwoMessagesInOneWriteAreBothHandled) {
   // Black's move, then a white move onto (1, 4) that the server applies and answers too.
-  const QByteArray reply = Exchange(MoveMessage('B', 1, 3) + MoveMessage('W', 0, 0), 1000ms);
-  WaitFor([&] { return Received(peer, bytes).size() >= 28; });
+  peer.write(MoveMessage('B', 1, 3) + MoveMessage('W', 0, 0));
+  EXPECT_TRUE(WaitFor([&] { return Received(peer, bytes).size() >= 28 && !form->TurnUnderWay(); },
+                      kReplyWait));
+  EXPECT_TRUE(NothingComes(peer, bytes));
   EXPECT_EQ(bytes.size(), 28);
   EXPECT_EQ(form->Game().At(0, 0), rules::kWhite);
 }
@@ -182,7 +204,8 @@ TEST_F(ServerWindow, TheBareKeywordEndsWithTheNumberErrorAfterItsWait) {
 
 TEST_F(ServerWindow, ABadNumberSetsOnlyTheSelector) {
   const std::string before = Position();
-  Exchange("AIGOB   1   x3");
+  EXPECT_TRUE(NoReplyTo("AIGOB   1   x3"));
+  EXPECT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
   EXPECT_EQ(messages, QStringList{"「  x3」不是有效的整數值"});
   EXPECT_EQ(form->ComboBox1->currentText(), "黑");
   EXPECT_EQ(Position(), before);
@@ -226,15 +249,14 @@ TEST_F(ServerWindow, EachReplyGoesOnTheConnectionItsMoveCameOn) {
   second.connectToHost(QHostAddress::LocalHost, port);
   ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 12; }));
   secondBytes.clear();
-  EXPECT_TRUE(Exchange(MoveMessage('B', 1, 3)).startsWith("AIGOW"));
-  EXPECT_EQ(Received(second, secondBytes), QByteArray());
+  EXPECT_TRUE(Reply(MoveMessage('B', 1, 3)).startsWith("AIGOW"));
+  EXPECT_TRUE(NothingComes(second, secondBytes));
 
   bytes.clear();
   second.write(MoveMessage('B', 0, 0));
-  ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 14; }));
+  ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 14; }, kReplyWait));
   EXPECT_TRUE(secondBytes.startsWith("AIGOW"));
-  QTest::qWait(50);
-  EXPECT_EQ(Received(peer, bytes), QByteArray());
+  EXPECT_TRUE(NothingComes(peer, bytes));
 }
 
 struct NoReplyCase {
@@ -253,7 +275,8 @@ TEST_P(NoReply, WhenTheComputerFindsNoMoveNothingIsSent) {
   const NoReplyCase& c = GetParam();
   std::string error;
   ASSERT_TRUE(rules::ParseBoardRows(c.before, c.n, form->Game(), error)) << error;
-  EXPECT_EQ(Exchange(MoveMessage('B', c.x, c.y)), QByteArray());
+  EXPECT_TRUE(NoReplyTo(MoveMessage('B', c.x, c.y)));
+  EXPECT_TRUE(WaitFor([&] { return Position() == c.after && !form->TurnUnderWay(); }));
   EXPECT_EQ(Position(), c.after);
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
   EXPECT_TRUE(messages.isEmpty());
@@ -315,7 +338,7 @@ class PeerLeaving : public ServerWindow, public testing::WithParamInterface<Leav
 TEST_P(PeerLeaving, ShowsTheOpponentGoneOnceItsMovesWerePlayed) {
   const LeavingCase& c = GetParam();
   if (c.moves) {
-    ASSERT_EQ(Exchange(MoveMessage('B', 1, 3)).size(), 14);
+    ASSERT_EQ(Reply(MoveMessage('B', 1, 3)).size(), 14);
   }
   const std::string before = Position();
   if (c.reset) {
@@ -342,8 +365,8 @@ TEST_F(ServerWindow, AResultInTheCaptionStaysWhenThePeerLeaves) {
   std::string error;
   ASSERT_TRUE(
       rules::ParseBoardRows("BBBBBB/BBBBBB/BBBWWW/WWWBWB/WWWWWW/WWWWW.", 6, form->Game(), error));
-  Exchange(MoveMessage('B', 5, 5));
-  ASSERT_EQ(form->windowTitle(), "黑勝4");
+  EXPECT_TRUE(NoReplyTo(MoveMessage('B', 5, 5)));
+  ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "黑勝4"; }));
   peer.disconnectFromHost();
   EXPECT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().empty(); }));
   QTest::qWait(50);
@@ -356,7 +379,7 @@ TEST_F(ServerWindow, AnotherConnectionLeavingIsNoOpponentGone) {
   QByteArray secondBytes;
   second.connectToHost(QHostAddress::LocalHost, port);
   ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 12; }));
-  ASSERT_EQ(Exchange(MoveMessage('B', 1, 3)).size(), 14);
+  ASSERT_EQ(Reply(MoveMessage('B', 1, 3)).size(), 14);
   const QString caption = form->windowTitle();
   second.disconnectFromHost();
   EXPECT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().size() == 1; }));
@@ -373,7 +396,7 @@ TEST_F(ServerWindow, FiftyBadNumbersGiveOneBoxAndAGoodMoveIsStillAnswered) {
   EXPECT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
   QTest::qWait(200);
   EXPECT_EQ(messages, QStringList{"「  x3」不是有效的整數值"});
-  EXPECT_EQ(Exchange(MoveMessage('B', 1, 3)).size(), 14);
+  EXPECT_EQ(Reply(MoveMessage('B', 1, 3)).size(), 14);
   EXPECT_EQ(messages.size(), 1);
 }
 
@@ -420,14 +443,16 @@ TEST_F(ServerWindow, AFloodOnTwentyConnectionsDoesNotHoldBackAnotherPeersMove) {
   EXPECT_LE(messages.size(), 20);
 }
 
-// A failure on a connection that stood: the system's reason, once.
+// A failure on a connection that stood: the system's reason, once, and the opponent gone.
 TEST_F(ServerWindow, AFailedConnectionShowsOneBox) {
-  ASSERT_EQ(form->ServerSocket1->Connections().size(), 1u);
-  auto* socket = form->ServerSocket1->Connections().front()->findChild<QTcpSocket*>();
-  ASSERT_NE(socket, nullptr);
-  emit socket->errorOccurred(QAbstractSocket::NetworkError);
-  QTest::qWait(50);
-  EXPECT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+  QTcpSocket* const windowEnd = PeerWindowEnd();
+  ASSERT_NE(windowEnd, nullptr);
+  GoOffTheNetwork(peer, *windowEnd);
+  // The window plays the move; its answer never reaches the peer.
+  peer.write(MoveMessage('B', 1, 3));
+  EXPECT_TRUE(OneFailureShownAndThePeerGone(*form, messages));
+  // Its system forgets the connection now instead of sending its text again for minutes.
+  Reset(peer);
 }
 
 // Holds every file descriptor the process may open but the number it leaves free, until it
@@ -489,10 +514,9 @@ class ClientWindow : public testing::Test {
     ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "連上Server"; }));
   }
 
-  QByteArray Exchange(const QByteArray& data) {
-    peer->write(data);
-    WaitFor([&] { return Received(*peer, bytes).size() >= 14; }, 1000ms);
-    return Received(*peer, bytes);
+  QByteArray Reply(const QByteArray& data) { return ReplyOn(*peer, bytes, *form, data); }
+  testing::AssertionResult NoReplyTo(const QByteArray& data) {
+    return NoReplyOn(*peer, bytes, WindowEnd(form->ClientSocket1->Connection()), data);
   }
 
   QTcpServer server;
@@ -514,7 +538,7 @@ class InitAtTheClient : public ClientWindow, public testing::WithParamInterface<
 
 TEST_P(InitAtTheClient, ResetsTheBoardTakesTheOtherSideAndMovesFirst) {
   const InitCase& c = GetParam();
-  const QByteArray reply = Exchange(c.init);
+  const QByteArray reply = Reply(c.init);
   EXPECT_EQ(form->Game().boardSize, c.size);
   ASSERT_EQ(reply.size(), 14) << reply.toStdString();
   EXPECT_TRUE(reply.startsWith(QByteArray("AIGO") + c.letter));
@@ -541,24 +565,27 @@ TEST_F(ClientWindow, AnInitWhoseServerLeftAtOnceIsStillPlayed) {
 }
 
 TEST_F(ClientWindow, AFailedConnectionShowsOneBox) {
-  auto* socket = form->ClientSocket1->Connection()->findChild<QTcpSocket*>();
-  ASSERT_NE(socket, nullptr);
-  emit socket->errorOccurred(QAbstractSocket::NetworkError);
-  QTest::qWait(50);
-  EXPECT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+  QTcpSocket* const windowEnd = WindowEnd(form->ClientSocket1->Connection());
+  ASSERT_NE(windowEnd, nullptr);
+  GoOffTheNetwork(*peer, *windowEnd);
+  // The window makes the first move; it never reaches the server.
+  peer->write("INIT    6 \xA5\xD5");
+  EXPECT_TRUE(OneFailureShownAndThePeerGone(*form, messages));
+  Reset(*peer);
 }
 
 TEST_F(ClientWindow, AnInitSetsTheSizeWhateverTheFieldHoldsTyped) {
   form->SpinEdit1->setFocus();
   form->SpinEdit1->selectAll();
   QTest::keyClicks(form->SpinEdit1, "abc");
-  EXPECT_EQ(Exchange("INIT   25 \xA5\xD5").size(), 14);
+  EXPECT_EQ(Reply("INIT   25 \xA5\xD5").size(), 14);
   EXPECT_EQ(form->Game().boardSize, 20);
 }
 
 TEST_F(ClientWindow, ABadInitSizeChangesNothing) {
   form->SpinEdit1->setValue(9);
-  EXPECT_EQ(Exchange("INIT   -- \xA5\xD5"), QByteArray());
+  EXPECT_TRUE(NoReplyTo("INIT   -- \xA5\xD5"));
+  EXPECT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
   EXPECT_EQ(messages, QStringList{"「  --」不是有效的整數值"});
   EXPECT_EQ(form->Game().boardSize, 6);
 }
@@ -575,7 +602,7 @@ TEST_F(ClientWindow, PressingTheButtonAgainForTheSameHostDoesNothing) {
 
 // The server's INIT was played, so the game plays the server's moves until it goes.
 TEST_F(ClientWindow, AServerThatLeavesMidGameIsShownGone) {
-  ASSERT_EQ(Exchange("INIT    6 \xA5\xD5").size(), 14);
+  ASSERT_EQ(Reply("INIT    6 \xA5\xD5").size(), 14);
   ASSERT_TRUE(WaitFor([&] { return !form->TurnUnderWay(); }));
   const std::string before = rules::FormatBoardRows(form->Game());
   peer->disconnectFromHost();
@@ -641,14 +668,9 @@ TEST(Match, TwoWindowsPlayAWholeGame) {
     });
   }
   client->BitBtn5->click();
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        return rules::GameResult(server->Game()) != rules::kGameGoesOn && !server->TurnUnderWay() &&
-               !client->TurnUnderWay();
-      },
-      60000ms));
-  QTest::qWait(50);
-  EXPECT_EQ(rules::FormatBoardRows(server->Game()), rules::FormatBoardRows(client->Game()));
+  ASSERT_TRUE(WaitFor([&] { return MatchOver(*server, *client); }, 50000ms))
+      << rules::FormatBoardRows(server->Game()) << " at the server, "
+      << rules::FormatBoardRows(client->Game()) << " at the client";
   EXPECT_EQ(server->windowTitle(), client->windowTitle());
   EXPECT_TRUE(server->windowTitle().contains("勝") || server->windowTitle() == "平手");
   // Black's positions after its own moves, white's after its own: each follows from the

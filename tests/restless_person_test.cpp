@@ -131,8 +131,9 @@ TEST(RestlessPerson, NothingCrashesHangsOrCorruptsTheGame) {
   QObject::connect(&driver, &QTimer::timeout, &form,
                    [&] { QMetaObject::invokeMethod(&form, step, Qt::QueuedConnection); });
   driver.start();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return settled; }, 240000))
-      << "still busy after " << actions << " actions";
+  // Inside the test's time limit of a minute, so that a hang ends here and says how far it got.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return settled; }, 50000))
+      << "still busy after " << actions << " of " << kActions << " actions";
   EXPECT_EQ(broken, "");
   // The actions reached what they are meant to shake.
   EXPECT_GT(boxes, 0) << "no press hit an illegal cell";
