@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/utf8_locale.h"
 #include "tests/window_fixture.h"
 
 namespace {
@@ -37,6 +38,7 @@ std::string ScaleFactors(const char* configFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ChooseUtf8Locale();
   setenv("QT_SCREEN_SCALE_FACTORS", ScaleFactors(REVERSI_SCREENS).c_str(), /*overwrite=*/1);
   // The platform named on the command line wins over QT_QPA_PLATFORM.
   std::string platform = std::string("offscreen:configfile=") + REVERSI_SCREENS;
