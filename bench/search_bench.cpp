@@ -44,7 +44,7 @@ void Engine(benchmark::State& state, SearchKind kind) {
   rules::GameState game;
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
   Measure(state, [&] {
-    const engine::QuietOutcome outcome = engine::RunSearch(game, kind, depth, rules::kBlack);
+    engine::QuietOutcome outcome = engine::RunSearch(game, kind, depth, rules::kBlack);
     benchmark::DoNotOptimize(outcome.result.value);
     return outcome.leaves;
   });
@@ -57,8 +57,7 @@ void Threads(benchmark::State& state, SearchKind kind) {
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
   engine::ParallelSearcher searcher(static_cast<int>(state.range(2)));
   Measure(state, [&] {
-    const engine::QuietOutcome outcome =
-        engine::RunSearch(searcher, game, kind, depth, rules::kBlack);
+    engine::QuietOutcome outcome = engine::RunSearch(searcher, game, kind, depth, rules::kBlack);
     benchmark::DoNotOptimize(outcome.result.value);
     return outcome.leaves;
   });

@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_REVERSI_BINDIR ${CMAKE_INSTALL_BINDIR})
 set(CPACK_REVERSI_STRIP ${CMAKE_STRIP})
+set(CPACK_REVERSI_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/desktop/reversi.lintian-overrides)
+set(CPACK_REVERSI_METAINFO_FINDINGS ${CMAKE_CURRENT_LIST_DIR}/metainfo_findings.sh)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
 # The libraries come from dpkg-shlibdeps; the window's fonts are no library. Qt's Wayland
 # platform lets the window run natively on a Wayland desktop rather than through XWayland.

@@ -39,6 +39,7 @@ class BitBoard {
 
  public:
   static constexpr int kMaxSize = LargestSquareIn(L::kBits);
+  static constexpr int kMaxCells = kMaxSize * kMaxSize;
 
   struct Cell {
     int bit;
@@ -211,8 +212,8 @@ class BitBoard {
     return ray;
   }
 
-  static constexpr std::array<Rays, kMaxSize * kMaxSize> MakeRays() {
-    std::array<Rays, kMaxSize * kMaxSize> rays{};
+  static constexpr std::array<Rays, kMaxCells> MakeRays() {
+    std::array<Rays, kMaxCells> rays{};
     for (int x = 0; x < kMaxSize; ++x) {
       for (int y = 0; y < kMaxSize; ++y) {
         for (int lane = 0; lane < 4; ++lane) {
@@ -227,7 +228,7 @@ class BitBoard {
     return rays;
   }
 
-  static constexpr std::array<Rays, kMaxSize* kMaxSize> kRays = MakeRays();
+  static constexpr std::array<Rays, kMaxCells> kRays = MakeRays();
 
   // The cells smeared down a falling ray by doubling steps, each cell with the cells up to
   // kMaxSize − 2 steps below it: what leaves the ray never comes back onto it.
@@ -273,7 +274,7 @@ class BitBoard {
   std::array<Word, 2> discs_{};  // the game's, indexed by colour
   Word inPlay_{};
   std::array<Word, 3> weightBits_{};  // weights are 2 to 6
-  std::array<int, kMaxSize * kMaxSize> weight_{};
+  std::array<int, kMaxCells> weight_{};
 };
 
 using SmallBoard = BitBoard<std::uint64_t>;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/x86_levels.h"
+
 // The entries of the kernels, each in the namespace of its build (kernel_namespace.h).
 #define REVERSI_DECLARE_KERNEL(kernel)                                                \
   namespace engine {                                                                  \
@@ -21,10 +23,6 @@ namespace engine {
 namespace {
 
 bool Everywhere() { return true; }
-// The levels as GCC's cpu model knows them, which also asks whether the operating system
-// saves the vector registers that a level uses.
-bool HasX86_64V2() { return __builtin_cpu_supports("x86-64-v2"); }
-bool HasX86_64V3() { return __builtin_cpu_supports("x86-64-v3"); }
 
 constexpr SearchKernel kKernels[] = {
     {"baseline", Everywhere, kernel_baseline::SearchQuietly},

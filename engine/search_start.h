@@ -14,12 +14,14 @@
 
 namespace engine {
 
-// Searcher is the engine's BasicSearcher, or any searcher with the same two searches. The
-// cut-off search opens with bounds under which neither the top level nor its children cut.
+// The engine's BasicSearcher, or any searcher with the same two searches.
 template <typename Searcher>
-requires requires(Searcher& searcher, int& move) {
+concept TwoSearches = requires(Searcher& searcher, int& move) {
   searcher.SearchMinimax(0, rules::kBlack, move, move);
-}
+};
+
+// The cut-off search opens with bounds under which neither the top level nor its children cut.
+template <TwoSearches Searcher>
 SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side) {
   SearchResult result{0, kNoMove, kNoMove};
   if (kind == SearchKind::kMinimax) {

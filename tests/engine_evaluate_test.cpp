@@ -192,27 +192,15 @@ struct Transform {
   std::pair<int, int> (*map)(int x, int y, int n);
 };
 
+std::pair<int, int> RotateQuarter(int x, int y, int n) { return {n - 1 - y, x}; }
+std::pair<int, int> RotateHalf(int x, int y, int n) { return {n - 1 - x, n - 1 - y}; }
+std::pair<int, int> MirrorColumns(int x, int y, int n) { return {n - 1 - x, y}; }
+std::pair<int, int> MirrorRows(int x, int y, int n) { return {x, n - 1 - y}; }
+std::pair<int, int> Transpose(int x, int y, int) { return {y, x}; }
+
 const Transform kTransforms[] = {
-    {"RotateQuarter",
-     [](int x, int y, int n) {
-       return std::pair{n - 1 - y, x};
-     }},
-    {"RotateHalf",
-     [](int x, int y, int n) {
-       return std::pair{n - 1 - x, n - 1 - y};
-     }},
-    {"MirrorColumns",
-     [](int x, int y, int n) {
-       return std::pair{n - 1 - x, y};
-     }},
-    {"MirrorRows",
-     [](int x, int y, int n) {
-       return std::pair{x, n - 1 - y};
-     }},
-    {"Transpose",
-     [](int x, int y, int) {
-       return std::pair{y, x};
-     }},
+    {"RotateQuarter", RotateQuarter}, {"RotateHalf", RotateHalf}, {"MirrorColumns", MirrorColumns},
+    {"MirrorRows", MirrorRows},       {"Transpose", Transpose},
 };
 
 class Symmetry : public testing::TestWithParam<std::tuple<PlayedCase, Transform>> {};

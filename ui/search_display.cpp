@@ -16,7 +16,7 @@ void SearchDisplay::FollowControls() {
   for (const auto& [box, display] : displays) {
     FollowDisplay(*display, box->isChecked());
     QObject::connect(box, &QCheckBox::toggled, &following_,
-                     [this, display](bool on) { FollowDisplay(*display, on); });
+                     [this, flag = display](bool on) { FollowDisplay(*flag, on); });
   }
 }
 

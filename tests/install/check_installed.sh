@@ -54,7 +54,9 @@ desktop() {
 
   local metainfo=$prefix/share/metainfo/$id.metainfo.xml
   [ -f "$metainfo" ] || { fail "no metainfo $id.metainfo.xml"; return; }
-  appstreamcli validate --no-net --strict "$metainfo" >&2 || fail "appstreamcli rejects $metainfo"
+  local findings
+  findings=$("$here/../../cmake/metainfo_findings.sh" "$metainfo")
+  [ -z "$findings" ] || fail "appstreamcli rejects $metainfo: $findings"
   grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"

@@ -19,9 +19,22 @@ deb=$build/reversi_${version}_$(dpkg --print-architecture).deb
 [ "$(dpkg-deb -f "$deb" Package)" = reversi ] || fail "Package is not reversi"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
+arch=$(dpkg-deb -f "$deb" Architecture)
+multiarch=$(dpkg-architecture -A "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
+# The package of this machine's dpkg database that holds the library SONAME for arch, as
+# dpkg-shlibdeps finds it: its name differs between releases (libqt6core6t64 on Debian 13).
+library_package() {
+  dpkg-query -S "*/$multiarch/$1" 2>/dev/null | sed -n "s/^\([^:,]*\)\(:$arch\)*: .*/\1/p" | head -1
+}
 # The fonts by hand; the C and C++ runtimes and Qt's libraries, the SVG one too, from shlibdeps.
-for package in fonts-arphic-uming fonts-urw-base35 libc6 libstdc++6 libqt6core6 libqt6widgets6 \
-  libqt6network6 libqt6svg6; do
+required=(fonts-arphic-uming fonts-urw-base35)
+for library in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Widgets.so.6 libQt6Network.so.6 \
+  libQt6Svg.so.6; do
+  package=$(library_package "$library")
+  [ -n "$package" ] || fail "no installed package holds $library for $arch"
+  required+=("$package")
+done
+for package in "${required[@]}"; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 
@@ -38,14 +51,21 @@ elif grep -q 'hardening-' <<<"$tags"; then
 $tags"
 fi
 
-listing=$(diff <(sed 's|^bin/|games/|; s|^|./usr/|' "$here/installed_files" | sort) \
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+# The programs in games, and lintian's overrides where this machine's AppStream makes a finding
+# that the game accepts.
+expected() {
+  sed 's|^bin/|games/|' "$here/installed_files"
+  [ -z "$("$here/../../cmake/metainfo_findings.sh" --accepted "$root"/usr/share/metainfo/*.xml)" ] ||
+    echo share/lintian/overrides/reversi
+}
+listing=$(diff <(expected | sed 's|^|./usr/|' | sort) \
   <(dpkg-deb -c "$deb" | grep -v '^d' | awk '{print $6}' | sort))
 [ -z "$listing" ] || fail "the contents differ from installed_files (< missing, > unexpected):
 $listing"
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-dpkg-deb -x "$deb" "$root"
 # Lintian has no check of the stack protector: a program built with it calls its handler.
 for program in "$root"/usr/games/*; do
   readelf --dyn-syms -W "$program" | grep '__stack_chk_fail' >/dev/null ||
