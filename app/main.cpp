@@ -1,11 +1,13 @@
 #include <QApplication>
 
 #include "app/command_line.h"
+#include "app/utf8_locale.h"
 #include "app/window_icon.h"
 #include "project_info.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char** argv) {
+  ChooseUtf8Locale();
   const CommandLine command = ReadCommandLine(ArgumentList(argc, argv));
   if (command.action != CommandLine::Action::kPlay) {
     return PrintCommandLineText(command);

@@ -1,5 +1,7 @@
 // reversi-match run as a program: against itself, against game windows of this process, and
 // against scripted peers; and how it fails.
+#include <locale.h>
+
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/kernels.h"
@@ -25,10 +28,28 @@ using namespace std::chrono_literals;
 // What a server says first, before the port it listens on.
 constexpr std::string_view kListeningOnPort = "listening on port ";
 
-// reversi-match as a child process, killed should it outlive its test.
+// The environment that cron, a service or a bare ssh session gives a script: no locale set,
+// so the C locale, whose encoding is ASCII, not UTF-8; then the variables given.
+QProcessEnvironment LocaleEnvironment(const std::vector<std::pair<QString, QString>>& set = {}) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : environment.keys()) {
+    if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_")) {
+      environment.remove(name);
+    }
+  }
+  for (const auto& [name, value] : set) {
+    environment.insert(name, value);
+  }
+  return environment;
+}
+
+// reversi-match as a child process, in the C locale unless told another, killed should it
+// outlive its test.
 class MatchProgram {
  public:
-  explicit MatchProgram(const QStringList& args) {
+  explicit MatchProgram(const QStringList& args,
+                        const QProcessEnvironment& environment = LocaleEnvironment()) {
+    process_.setProcessEnvironment(environment);
     process_.start(QStringLiteral(REVERSI_MATCH), args);
     EXPECT_TRUE(process_.waitForStarted(5000));
   }
@@ -515,5 +536,106 @@ TEST(MatchProgramText, HelpAndVersion) {
   EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion + "\nkernel: " +
                                std::string(engine::ChosenSearchKernel().name) + "\n");
 }
+
+// The locales a script may run the program in, each as its variables.
+struct LocaleCase {
+  const char* name;
+  std::vector<std::pair<QString, QString>> variables;
+  // The locale the case needs on the machine, if any beyond C.
+  const char* needs;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class InEveryLocale : public testing::TestWithParam<LocaleCase> {
+ protected:
+  void SetUp() override {
+    const char* needs = GetParam().needs;
+    if (needs != nullptr) {
+      const locale_t found = newlocale(LC_ALL_MASK, needs, nullptr);
+      if (found == nullptr) {
+        GTEST_SKIP() << "this machine has no locale " << needs;
+      }
+      freelocale(found);
+    }
+  }
+  QProcessEnvironment Environment() const { return LocaleEnvironment(GetParam().variables); }
+};
+
+// What a server and its client said, on stdout and stderr.
+struct PairOutput {
+  std::string serverOut, serverErr, clientOut, clientErr;
+};
+
+PairOutput PlayAPair(const QProcessEnvironment& environment) {
+  MatchProgram server(Args({"--serve", "--port", "0", "--size", "4", "--depth", "1"}), environment);
+  const quint16 port = server.ListeningPort();
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "1"}),
+                      environment);
+  EXPECT_TRUE(client.Ended());
+  EXPECT_TRUE(server.Ended());
+  EXPECT_EQ(server.Status(), 0);
+  EXPECT_EQ(client.Status(), 0);
+  std::string serverErr = server.Err();
+  if (port != 0 && serverErr.starts_with(ListeningLine(port))) {
+    serverErr.replace(0, ListeningLine(port).size(), "LISTENING\n");
+  }
+  return {server.Out(), serverErr, client.Out(), client.Err()};
+}
+
+// Only the program's own lines on stderr, and the same bytes on stdout as in a UTF-8 locale,
+// the result in Chinese (UTF-8) included.
+TEST_P(InEveryLocale, AMatchSaysOnlyItsOwnLines) {
+  const PairOutput here = PlayAPair(Environment());
+  EXPECT_EQ(here.serverErr, "LISTENING\n");
+  EXPECT_EQ(here.clientErr, "");
+  EXPECT_EQ(here.serverOut, here.clientOut);
+  CheckMatch(here.clientOut, 4);
+  const PairOutput inUtf8 = PlayAPair(LocaleEnvironment({{"LANG", "C.UTF-8"}}));
+  EXPECT_EQ(here.clientOut, inUtf8.clientOut);
+}
+
+TEST_P(InEveryLocale, AFailureSaysOneLine) {
+  const RefusingPort refusing;
+  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(refusing.Port())}),
+                      Environment());
+  ASSERT_TRUE(client.Ended(20s));
+  EXPECT_EQ(client.Status(), 1);
+  EXPECT_EQ(Lines(client.Err()).size(), 1u) << client.Err();
+  EXPECT_TRUE(client.Err().starts_with("connection to 127.0.0.1 port ")) << client.Err();
+  EXPECT_EQ(client.Out(), "");
+}
+
+// The search tool, which does without Qt, the same.
+TEST_P(InEveryLocale, TheSearchToolSaysTheSameBytes) {
+  const auto run = [](const QProcessEnvironment& environment, const QStringList& args) {
+    QProcess search;
+    search.setProcessEnvironment(environment);
+    search.start(QStringLiteral(REVERSI_SEARCH), args);
+    EXPECT_TRUE(search.waitForFinished(30000));
+    return std::pair{search.readAllStandardOutput(), search.readAllStandardError()};
+  };
+  // The help names the game in Chinese; the evaluation has no timing line.
+  for (const QStringList& args : {QStringList{"--help"}, QStringList{"--evaluate"}}) {
+    const auto [out, err] = run(Environment(), args);
+    EXPECT_EQ(err.toStdString(), "");
+    EXPECT_FALSE(out.isEmpty());
+    EXPECT_EQ(out, run(LocaleEnvironment({{"LANG", "C.UTF-8"}}), args).first);
+  }
+  const auto [badOut, badErr] = run(Environment(), {"--size", "21"});
+  EXPECT_EQ(badOut.toStdString(), "");
+  EXPECT_EQ(Lines(badErr.toStdString()).size(), 1u) << badErr.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, InEveryLocale,
+    testing::Values(LocaleCase{"NoneSet", {}, nullptr}, LocaleCase{"C", {{"LC_ALL", "C"}}, nullptr},
+                    LocaleCase{"Posix", {{"LANG", "POSIX"}}, nullptr},
+                    LocaleCase{"CUtf8", {{"LANG", "C.UTF-8"}}, "C.UTF-8"},
+                    LocaleCase{"ANamedLocaleTheMachineLacks", {{"LANG", "xx_YY.UTF-8"}}, nullptr},
+                    LocaleCase{"TraditionalChinese", {{"LANG", "zh_TW.UTF-8"}}, "zh_TW.UTF-8"},
+                    LocaleCase{
+                        "TraditionalChineseInBig5", {{"LC_ALL", "zh_TW.BIG5"}}, "zh_TW.BIG5"}),
+    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/utf8_locale.h"
 #include "tools/headless_match.h"
 #include "tools/match_options.h"
 #include "tools/option_reading.h"
 #include "tools/search_tool.h"
 
 int main(int argc, char** argv) {
+  ChooseUtf8Locale();
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   tools::MatchOptions options;
   std::string error;

@@ -192,12 +192,16 @@ void TForm1::CentreOnScreen() {
 void TForm1::FormShow() { NewGame(); }
 
 // The caption is the status line: whose turn, the progress of a search, the result. Every
-// text written into it is told as the window's new name.
+// text written into it is told once as the window's new name. Qt 6.8 tells it itself; Qt 6.4
+// does not, so the window tells it there and on the untried versions between, where a name
+// told twice is better than one never told.
 void TForm1::changeEvent(QEvent* event) {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   if (event->type() == QEvent::WindowTitleChange && QAccessible::isActive()) {
     QAccessibleEvent renamed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
   }
+#endif
   QWidget::changeEvent(event);
 }
 

@@ -28,11 +28,16 @@ BoardPicture::BoardPicture(int width, int height, QWidget* parent)
   InstallAccessibleBoard();
 }
 
-// A window moved to another screen tells each of its controls so; the ratio is checked again
-// at every show and paint, since a screen may also change its own ratio.
+// Qt tells each control of a window whose pixel ratio changed, moved to another screen or by
+// the screen's own change; before Qt 6.6 only of the move, by an internal event. The ratio is
+// checked again at every show and paint too.
 bool BoardPicture::event(QEvent* event) {
   switch (event->type()) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#else
     case QEvent::ScreenChangeInternal:
+#endif
     case QEvent::Show:
       FollowScreenRatio();
       break;
