@@ -41,7 +41,6 @@ class ParallelSearcher::Split {
     QuietOutcome outcome;
     outcome.topMoveScores.fill(kUnscored);
     topScores_ = &outcome.topMoveScores;
-    Enter(0, TopBounds());
     started_ = std::chrono::steady_clock::now();
     watched_ = started_;
     if (owner_.pool_ &&
@@ -53,12 +52,7 @@ class ParallelSearcher::Split {
     outcome.result = ResultOf(top);
     outcome.leaves = leaves_;
     if (handover_) {
-      handover_->best = outcome.result.value;
-      handover_->x = outcome.result.x;
-      handover_->y = outcome.result.y;
-      handover_->moveScores = outcome.topMoveScores;
-      handover_->leaves = leaves_;
-      return watcher_->TakeOver(*handover_);
+      return watcher_->TakeOver(search_, *handover_);
     }
     outcome.stopped = Stopped();
     return outcome;
@@ -90,17 +84,14 @@ class ParallelSearcher::Split {
     int index;  // of the node or the subtree
   };
 
-  // A node of the top levels. The walk writes its bounds, best and count of trials walked,
+  // A node of the top levels. Once the walk has entered it, the walk keeps its scan here too,
   // under the lock, for the guesses of the crew.
   struct TopNode {
     int parent;   // -1 at the top
     int ordinal;  // among the parent's trials
     char side;
     std::vector<TopTrial> trials;
-    bool entered = false;
-    CutOffBounds bounds{};
-    int best = 0;
-    int walked = 0;
+    std::optional<NodeScan> scan;
   };
 
   enum class State { kWaiting, kRunning, kDone };
@@ -127,8 +118,6 @@ class ParallelSearcher::Split {
     int best;
     int move;  // storage index, or kNoMove
   };
-
-  static int InitialBest(char side) { return SignOf(side) * kInitialBest; }
 
   static SearchResult ResultOf(const Outcome& top) {
     if (top.move == kNoMove) {
@@ -160,7 +149,7 @@ class ParallelSearcher::Split {
   // its index. The game is left as it was.
   int LayOut(rules::GameState& game, int parent, int ordinal, int level, int depth, char side) {
     const int index = static_cast<int>(nodes_.size());
-    nodes_.push_back({parent, ordinal, side, {}});
+    nodes_.push_back({parent, ordinal, side, {}, std::nullopt});
     const char opponent = rules::Opponent(side);
     CellScores terms;
     for (int x = 0; x < game.boardSize; ++x) {
@@ -172,7 +161,7 @@ class ParallelSearcher::Split {
         rules::PlaceDisc(game, side, x, y);
         const int trialOrdinal = static_cast<int>(nodes_[index].trials.size());
         TopTrial trial{rules::CellIndex(x, y), TrialKind::kLeaf, 0, 0};
-        if (depth == 0 || rules::GameResult(game) != rules::kGameGoesOn) {
+        if (ScoredAsLeaf(depth, rules::GameResult(game) != rules::kGameGoesOn)) {
           trial.value = Evaluate(game, terms);
         } else if (level + 1 == levels_) {
           trial.kind = TrialKind::kSubtree;
@@ -194,54 +183,45 @@ class ParallelSearcher::Split {
     return index;
   }
 
-  // Step 2: the node in order, as the one-thread search takes it. A node of the cut-off
-  // search hands each child its own passBound and its best so far, and stops at a trial
-  // beyond its cutBound.
+  // Step 2: the node in order, by the rules of a node (node_rules.h), as the one-thread
+  // search takes it.
   Outcome Walk(int index, CutOffBounds bounds) {
-    if (index != 0) {
-      Enter(index, bounds);
-    }
+    NodeScan scan(nodes_[index].side, cutOff_, bounds);
+    Publish(index, scan);
     const TopNode& node = nodes_[index];
-    const int sign = SignOf(node.side);
-    Outcome outcome{InitialBest(node.side), kNoMove};
     int reported = 0;
     bool cut = false;
     for (const TopTrial& trial : node.trials) {
-      if (index == 0 && !ReportCells(reported, CellOrder(trial.cell))) {
-        return outcome;
+      if (index == 0 && !ReportCells(reported, CellOrder(trial.cell), scan)) {
+        return {scan.Best(), scan.Move()};
       }
       if (Stopped()) {
-        return outcome;
+        return {scan.Best(), scan.Move()};
       }
-      const CutOffBounds childBounds{bounds.passBound, outcome.best};
       Outcome answer{trial.value, trial.cell};
       if (trial.kind == TrialKind::kLeaf) {
         ++leaves_;
       } else if (trial.kind == TrialKind::kNode) {
-        answer = Walk(trial.index, childBounds);
+        answer = Walk(trial.index, scan.ChildBounds());
       } else {
-        answer = Take(trial.index, cutOff_ ? childBounds : CutOffBounds{});
+        answer = Take(trial.index, scan.ChildBounds());
       }
       if (Stopped()) {
-        return outcome;
+        return {scan.Best(), scan.Move()};
       }
       if (index == 0) {
         (*topScores_)[trial.cell] = answer.best;
       }
-      // A child that chose no move is recorded but never taken: the search lets no side pass.
-      if (answer.move != kNoMove && Improves(sign * answer.best, sign * outcome.best)) {
-        outcome = {answer.best, trial.cell};
-      }
-      Walked(index, outcome.best);
-      if (cutOff_ && CutsOff(sign * answer.best, sign * bounds.cutBound)) {
-        cut = true;
+      cut = scan.Record(trial.cell, answer.best, answer.move != kNoMove);
+      Publish(index, scan);
+      if (cut) {
         break;
       }
     }
     if (index == 0 && !cut) {
-      ReportCells(reported, rules::CellCount(game_));
+      ReportCells(reported, rules::CellCount(game_), scan);
     }
-    return outcome;
+    return {scan.Best(), scan.Move()};
   }
 
   // The order of a cell in the top node's scan, x outer and y inner, from 1.
@@ -251,30 +231,21 @@ class ParallelSearcher::Split {
 
   // Tells the watcher of the cells of the top node's scan up to the one of order end; false
   // when it takes the search over.
-  bool ReportCells(int& reported, int end) {
+  bool ReportCells(int& reported, int end, const NodeScan& top) {
     for (; watcher_ != nullptr && reported < end && !Stopped(); ++reported) {
       const bool goesOn = watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_);
       if (!goesOn) {
-        handover_ = TopNodeState{.scanned = reported};
+        handover_.emplace(TopNodeState{reported, top, *topScores_, leaves_});
         return false;
       }
     }
     return true;
   }
 
-  void Enter(int index, CutOffBounds bounds) {
+  // The walk's scan of a node, for the guesses of the crew.
+  void Publish(int index, const NodeScan& scan) {
     const std::lock_guard lock(mutex_);
-    TopNode& node = nodes_[index];
-    node.entered = true;
-    node.bounds = bounds;
-    node.best = InitialBest(node.side);
-    changed_.notify_all();
-  }
-
-  void Walked(int index, int best) {
-    const std::lock_guard lock(mutex_);
-    nodes_[index].best = best;
-    ++nodes_[index].walked;
+    nodes_[index].scan = scan;
     changed_.notify_all();
   }
 
@@ -374,7 +345,7 @@ class ParallelSearcher::Split {
     subtree.searchedWith = bounds;
     worker.stop.store(Stopped());
     lock.unlock();
-    QuietSearch search{search_.kind, subtree.depth, subtree.side, bounds};
+    const QuietSearch search(search_.kind, subtree.depth, subtree.side, bounds);
     SearchSignals callerSignals{.stop = &worker.stop};
     if (&worker == owner_.workers_.back().get() && watcher_ != nullptr) {
       callerSignals.pulse = Pulse;
@@ -406,45 +377,41 @@ class ParallelSearcher::Split {
       return true;
     }
     for (int i = front_; i < count; ++i) {
-      if (subtrees_[i].state == State::kWaiting && Guess(subtrees_[i], bounds)) {
+      if (subtrees_[i].state != State::kWaiting) {
+        continue;
+      }
+      if (const std::optional<CutOffBounds> guess =
+              Guess(subtrees_[i].parent, subtrees_[i].ordinal)) {
         index = i;
+        bounds = *guess;
         return true;
       }
     }
     return false;
   }
 
-  // Under the lock: the bounds that the walk will likely hand the subtree, from what it has
-  // walked so far; false while they cannot be told. The subtree's cutBound is its parent's
-  // passBound, the grandparent's best when the walk entered the parent; its passBound is the
-  // parent's best when the walk reaches it.
-  bool Guess(const Subtree& subtree, CutOffBounds& bounds) const {
+  // Under the lock: the bounds that the walk will likely hand the trial of order ordinal of
+  // the node, from what it has walked so far; none while they cannot be told. A later trial
+  // waits until its elder sibling has been walked (young brothers wait), and a node not yet
+  // entered takes the bounds guessed for it.
+  std::optional<CutOffBounds> Guess(int index, int ordinal) const {
     if (!cutOff_) {
-      bounds = {};
-      return true;
+      return CutOffBounds{};
     }
-    const TopNode& parent = nodes_[subtree.parent];
-    if (subtree.ordinal == 0) {
-      bounds.passBound = InitialBest(parent.side);
-    } else if (parent.entered && parent.walked > 0) {
-      bounds.passBound = parent.best;
-    } else {
-      return false;
+    const TopNode& node = nodes_[index];
+    std::optional<NodeScan> scan = node.scan;
+    if (!scan) {
+      const std::optional<CutOffBounds> bounds =
+          node.parent < 0 ? TopBounds() : Guess(node.parent, node.ordinal);
+      if (!bounds) {
+        return std::nullopt;
+      }
+      scan.emplace(node.side, cutOff_, *bounds);
     }
-    if (parent.entered) {
-      bounds.cutBound = parent.bounds.passBound;
-      return true;
+    if (ordinal > 0 && scan->Trials() == 0) {
+      return std::nullopt;
     }
-    const TopNode& grandparent = nodes_[parent.parent];
-    if (parent.ordinal == 0) {
-      bounds.cutBound = InitialBest(grandparent.side);
-      return true;
-    }
-    if (grandparent.entered && grandparent.walked > 0) {
-      bounds.cutBound = grandparent.best;
-      return true;
-    }
-    return false;
+    return scan->ChildBounds();
   }
 
   // The walk has ended: searches under way are stopped, and every worker comes back.

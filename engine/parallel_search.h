@@ -36,15 +36,13 @@
 
 namespace engine {
 
-// Where the top-level node stands when its watcher takes the search over, from black's point
-// of view: what the one-thread search holds there.
+// Where the top-level node stands when its watcher takes the search over: what the
+// one-thread search holds there.
 struct TopNodeState {
-  int scanned = 0;  // the cells of the scan behind it, x outer and y inner
-  int best = 0;
-  int x = kNoMove;  // of the best move
-  int y = kNoMove;
-  MoveScores moveScores{};
-  std::int64_t leaves = 0;  // scored so far
+  int scanned;  // the cells of the scan behind it, x outer and y inner
+  NodeScan scan;
+  MoveScores moveScores;
+  std::int64_t leaves;  // scored so far
 };
 
 // What the caller of a parallel search sees of it while it runs, on the caller's thread.
@@ -57,8 +55,8 @@ class SearchWatcher {
   // search has scored there. Returns false to take the search over from this cell on: the
   // other threads stop, and TakeOver ends the search.
   virtual bool TopCellScanned(int count, int total, std::int64_t leaves) = 0;
-  // Ends the search on this thread from the top node's state, and gives its outcome.
-  virtual QuietOutcome TakeOver(const TopNodeState& top) = 0;
+  // Ends search on this thread from the top node's state, and gives its outcome.
+  virtual QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top) = 0;
   // Every kWatchInterval or a little later while the search runs: as the walk waits for the
   // workers, and from inside the walk's own searches of subtrees.
   virtual void Waiting() = 0;

@@ -374,7 +374,7 @@ class SearchTree {
       if constexpr (kKeepsScores) {
         moveScores[index] = node.sign * value;
       }
-      TakeWhen(Improves(value, best), value, index, best, move);
+      TakeWhen(Takes(true, value, best), value, index, best, move);
       if (kCutOff && CutsOff(value, cutBound)) {
         break;
       }
@@ -390,15 +390,13 @@ class SearchTree {
   template <bool kLeaves>
   REVERSI_INLINE Trial ScoreTrial(Node& node, int best, const Cell& cell, const Flips& flips) {
     const int score = node.score + board_.Gain(cell, flips);
-    if (kLeaves || node.discs + 1 == cells_) {
+    if (kLeaves || ScoredAsLeaf(node.depth, node.discs + 1 == cells_)) {
       return ScoreLeaf(node, cell, flips, score);
     }
-    // The child compares its trials with this node's passBound, the best of the node two
-    // levels up, and hands this node's best on to its own children; it sees them, and the
-    // score, negated.
+    // The child sees the score negated.
     Bounds childBounds{};
     if constexpr (kCutOff) {
-      childBounds = {-node.bounds.passBound, -best};
+      childBounds = ChildBounds(node.bounds, best);
     }
     if constexpr (kRebuildsOnDemand) {
       node.trial = {true, cell, flips};
@@ -462,7 +460,7 @@ class SearchTree {
       node.moveScores[index] = node.sign * trial.value;
       node.scoresKept = true;
     }
-    TakeWhen(trial.competes & Improves(trial.value, choice.best), trial.value, index, choice.best,
+    TakeWhen(Takes(trial.competes, trial.value, choice.best), trial.value, index, choice.best,
              choice.move);
   }
 

@@ -146,7 +146,10 @@ class RecordingWatcher : public engine::SearchWatcher {
     seen.push_back({count, total, leaves});
     return true;
   }
-  engine::QuietOutcome TakeOver(const engine::TopNodeState& top) override { return takeOver(top); }
+  engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
+                                const engine::TopNodeState& top) override {
+    return takeOver(search, top);
+  }
   void Waiting() override {
     if (++waits == stopAtWait) {
       searcher->RequestStop();
@@ -154,7 +157,8 @@ class RecordingWatcher : public engine::SearchWatcher {
   }
   std::vector<ProgressHooks::Seen> seen;
   int takeOverAt = -1;
-  std::function<engine::QuietOutcome(const engine::TopNodeState&)> takeOver;
+  std::function<engine::QuietOutcome(const engine::QuietSearch&, const engine::TopNodeState&)>
+      takeOver;
   int waits = 0;
   int stopAtWait = -1;
   engine::ParallelSearcher* searcher = nullptr;
@@ -200,13 +204,12 @@ TEST(ParallelSearch, TakenOverGoesOnWithTheHooksAndTheSameAnswer) {
       OneThreadProgress alone(game, depth);
       RecordingWatcher watcher;
       watcher.takeOverAt = cell;
-      const engine::QuietSearch search{kind, depth, rules::kWhite,
-                                       engine::TopLevelBounds(rules::kWhite)};
-      watcher.takeOver = [&](const engine::TopNodeState& top) {
+      watcher.takeOver = [&](const engine::QuietSearch& search, const engine::TopNodeState& top) {
         return engine::FinishTopAlone(alone.searcher, alone.hooks, game, search, top);
       };
       const rules::Board before = game.board;
-      const engine::QuietOutcome outcome = SearcherWith(2).Search(game, search, &watcher);
+      const engine::QuietOutcome outcome =
+          engine::RunSearch(SearcherWith(2), game, kind, depth, rules::kWhite, &watcher);
       EXPECT_EQ(game.board, before);
       ExpectSameOutcome(quiet, outcome);
       EXPECT_EQ(outcome.result.value, expectedResult.value);
