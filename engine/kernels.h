@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/node_rules.h"
+#include "engine/kernel/node_rules.h"
 #include "engine/search_hooks.h"
 #include "engine/search_request.h"
 #include "engine/search_signals.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/evaluate.h"
-#include "engine/node_rules.h"
+#include "engine/kernel/node_rules.h"
 
 namespace engine {
 

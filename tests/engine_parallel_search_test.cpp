@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/kernel/search.h"
 #include "engine/kernels.h"
 #include "engine/parallel_search.h"
-#include "engine/search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
 #include "engine/top_handover.h"

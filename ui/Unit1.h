@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/kernel/search.h"
 #include "engine/parallel_search.h"
-#include "engine/search.h"
 #include "engine/search_request.h"
 #include "net/messages.h"
 #include "net/move_steps.h"

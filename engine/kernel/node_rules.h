@@ -10,7 +10,7 @@
 // below its bound: negating a value turns white's comparisons into black's, strictness and all.
 #pragma once
 
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/kernel_namespace.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
 

@@ -57,14 +57,14 @@
 #include <span>
 #include <type_traits>
 
-#include "engine/byte_board_mirror.h"
-#include "engine/colour.h"
 #include "engine/evaluate.h"
-#include "engine/inlining.h"
-#include "engine/kernel_namespace.h"
-#include "engine/node_rules.h"
-#include "engine/search_board.h"
-#include "engine/search_control.h"
+#include "engine/kernel/byte_board_mirror.h"
+#include "engine/kernel/colour.h"
+#include "engine/kernel/inlining.h"
+#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/node_rules.h"
+#include "engine/kernel/search_board.h"
+#include "engine/kernel/search_control.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
 
