@@ -1,7 +1,7 @@
 // The searches on several threads against the one-thread search of the same kernel: on start
 // and played-out positions of every size, for both searches, both sides and several depths,
-// at 1, 2 and 4 threads, they must find the same value, move, leaves and top-level move
-// scores. The threads start at once, so that even the shallow searches run on all of them.
+// at 1, 2, 4 threads and one per core, they must find the same value, move, leaves and top-level
+// move scores. The threads start at once, so that even the shallow searches run on all of them.
 // Also: what the watcher sees at each top-level cell, and a stop from the watcher.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,14 @@ namespace {
 
 using engine::SearchKind;
 
-const int kThreadCounts[] = {1, 2, 4};
+// One per core as well, the default, where more threads than four speculate further ahead.
+const std::vector<int> kThreadCounts = [] {
+  std::vector<int> counts = {1, 2, 4};
+  if (engine::DefaultSearchThreads() > counts.back()) {
+    counts.push_back(engine::DefaultSearchThreads());
+  }
+  return counts;
+}();
 
 void ExpectSameOutcome(const engine::QuietOutcome& expected, const engine::QuietOutcome& actual) {
   EXPECT_FALSE(actual.stopped);
