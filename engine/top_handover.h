@@ -24,7 +24,7 @@ inline bool CanTakeOver(const rules::GameState& game, int depth) {
     }
   }
   // A trial fills the board when a single cell is empty.
-  return !ScoredAsLeaf(depth, empty <= 1);
+  return !ScoredAsLeaf(depth <= 0, empty <= 1);
 }
 
 // searcher, a BasicSearcher, searches game, whose board holds the top node's position, with

@@ -37,7 +37,7 @@ int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int level
       rules::PlaceDisc(game, side, x, y);
       const int trialOrdinal = static_cast<int>(nodes_[index].trials.size());
       Trial trial{rules::CellIndex(x, y), TrialKind::kLeaf, 0, 0};
-      if (ScoredAsLeaf(depth, rules::GameResult(game) != rules::kGameGoesOn)) {
+      if (ScoredAsLeaf(depth == 0, rules::GameResult(game) != rules::kGameGoesOn)) {
         trial.value = Evaluate(game, terms);
       } else if (levels == 1) {
         trial.kind = TrialKind::kSubtree;

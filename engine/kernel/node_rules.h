@@ -33,9 +33,9 @@ constexpr int SignOf(char side) { return side == rules::kBlack ? 1 : -1; }
 inline constexpr int kInitialBest = kBlackInitialBest;
 static_assert(kWhiteInitialBest == -kBlackInitialBest);
 
-// A trial is a leaf at depth 0, and when its move fills the board even with depth left;
-// otherwise the other side answers it one level deeper.
-constexpr bool ScoredAsLeaf(int depth, bool fillsBoard) { return depth <= 0 || fillsBoard; }
+// A trial is a leaf in a node of depth 0, and when its move fills the board even with depth
+// left; otherwise the other side answers it one level deeper.
+constexpr bool ScoredAsLeaf(bool depthZero, bool fillsBoard) { return depthZero || fillsBoard; }
 
 // The bounds of a trial's child, from the child's point of view: the node's passBound becomes
 // the child's cutBound, and the node's best so far its passBound. So a node compares its

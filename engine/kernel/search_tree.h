@@ -390,7 +390,8 @@ class SearchTree {
   template <bool kLeaves>
   REVERSI_INLINE Trial ScoreTrial(Node& node, int best, const Cell& cell, const Flips& flips) {
     const int score = node.score + board_.Gain(cell, flips);
-    if (kLeaves || ScoredAsLeaf(node.depth, node.discs + 1 == cells_)) {
+    // kLeaves alone first, so that the compiler leaves the child search out of a node of leaves.
+    if (kLeaves || ScoredAsLeaf(kLeaves, node.discs + 1 == cells_)) {
       return ScoreLeaf(node, cell, flips, score);
     }
     // The child sees the score negated.
