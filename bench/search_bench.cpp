@@ -1,8 +1,8 @@
 // Both searches from the start positions, in leaves scored per second: the engine with hooks
 // that cost nothing, and beside it the searches as first written with hooks that show
 // nothing. A table at the end gives, for every case, how many times as fast the engine is;
-// another the engine's leaves per second on 1, 2 and 4 threads on the search tool's speed
-// cases, by the wall clock.
+// another the engine's leaves per second on 1, 2, 4, … threads, up to one per core, on the
+// search tool's speed cases, by the wall clock.
 // The machine may be busy, so unless told otherwise every case runs five times, the runs of
 // all cases in a random order, and the table takes each case's fastest run.
 #include <benchmark/benchmark.h>
@@ -21,6 +21,7 @@
 #include "engine/speed_cases.h"
 #include "oracle/search.h"
 #include "rules/board.h"
+#include "thread_counts.h"
 
 namespace {
 
@@ -93,9 +94,9 @@ BENCHMARK_CAPTURE(Oracle, minimax, SearchKind::kMinimax)->Apply(FullWidthCases);
 BENCHMARK_CAPTURE(Engine, alphabeta, SearchKind::kCutOff)->Apply(CutOffCases);
 BENCHMARK_CAPTURE(Oracle, alphabeta, SearchKind::kCutOff)->Apply(CutOffCases);
 
-// The four speed cases of the search tool's --bench, on 1, 2 and 4 threads.
-constexpr int kThreadCounts[] = {1, 2, 4};
+const std::vector<int> kThreadCounts = BenchThreadCounts();
 
+// The four speed cases of the search tool's --bench, on every count of kThreadCounts.
 template <SearchKind kKind>
 void ThreadedCases(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"size", "depth", "threads"});
@@ -153,14 +154,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const int threads : kThreadCounts) {
       std::printf(" %13d", threads);
     }
-    std::printf("  speed-up on 2 and 4\n");
+    std::printf("  speed-up on each count\n");
     for (const auto& [name, rates] : threadRates_) {
       std::printf("%-28s", name.c_str());
       for (const int threads : kThreadCounts) {
         std::printf(" %13.0f", rates.contains(threads) ? rates.at(threads) : 0.0);
       }
-      if (rates.contains(1) && rates.contains(2) && rates.contains(4)) {
-        std::printf("  %5.2f %5.2f", rates.at(2) / rates.at(1), rates.at(4) / rates.at(1));
+      for (const int threads : kThreadCounts) {
+        if (threads > 1 && rates.contains(1) && rates.contains(threads)) {
+          std::printf(" %5.2f", rates.at(threads) / rates.at(1));
+        }
       }
       std::printf("\n");
     }

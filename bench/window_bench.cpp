@@ -1,5 +1,6 @@
 // The window's side of a long search: how much its hooks cost, its diagnostics off, against
-// the search tool's, which show nothing, on one thread and on two, and the longest time the
+// the search tool's, which show nothing, on one thread and on 2, 4, … up to one per core, and
+// the longest time the
 // window went without handling its events. Each time is the best of a few runs, since the
 // machine may be busy.
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
+#include "thread_counts.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -22,9 +24,6 @@ struct Case {
   int depth;
   engine::SearchKind kind;
 };
-
-// The threads of the second comparison, as on the machines the game is built on.
-constexpr int kThreads = 2;
 
 // The search tool's search from the start position, by the process's kernel as the window's.
 Seconds ToolSearch(const Case& c, int threads) {
@@ -112,17 +111,24 @@ int main(int argc, char** argv) {
     const BestFigures best = BestOf(c, 1);
     const Seconds tool = best.tool;
     const WindowFigures& window = best.window;
-    const BestFigures threaded = BestOf(c, kThreads);
     std::printf(
         "%dx%d %s depth %d: window search %.4f s, search tool %.4f s, ratio %.2f; whole turn "
-        "%.4f s; longest gap between handled events %.1f ms; on %d threads window search "
-        "%.4f s, search tool %.4f s, threaded ratio %.2f, longest gap %.1f ms\n",
+        "%.4f s; longest gap between handled events %.1f ms\n",
         c.size, c.size, c.kind == SearchKind::kCutOff ? "cut-off" : "minimax", c.depth,
         window.search.count(), tool.count(), window.search.count() / tool.count(),
-        window.turn.count(), window.longestGap.count() * 1000, kThreads,
-        threaded.window.search.count(), threaded.tool.count(),
-        threaded.window.search.count() / threaded.tool.count(),
-        threaded.window.longestGap.count() * 1000);
+        window.turn.count(), window.longestGap.count() * 1000);
+    for (const int threads : BenchThreadCounts()) {
+      if (threads == 1) {
+        continue;
+      }
+      const BestFigures threaded = BestOf(c, threads);
+      std::printf(
+          "  on %d threads window search %.4f s, search tool %.4f s, threaded ratio %.2f, "
+          "longest gap %.1f ms\n",
+          threads, threaded.window.search.count(), threaded.tool.count(),
+          threaded.window.search.count() / threaded.tool.count(),
+          threaded.window.longestGap.count() * 1000);
+    }
   }
   return 0;
 }

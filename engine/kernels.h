@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/node_rules.h"
+#include "engine/kernel/node_rules.h"
 #include "engine/search_hooks.h"
 #include "engine/search_request.h"
 #include "engine/search_signals.h"
@@ -20,13 +20,23 @@ namespace engine {
 
 // One quiet search: its kind, the plies below the top-level move (below 0 counts as 0), the
 // side to move and, read by the cut-off search alone, the bounds of the top-level node from
-// black's point of view. TopLevelBounds(side) are those of a search from the game's own turn,
-// under which neither the top level nor its children cut.
+// black's point of view. It cannot be made without bounds: a white search with black's would
+// cut wrongly.
 struct QuietSearch {
-  SearchKind kind = SearchKind::kCutOff;
-  int depth = 0;
-  char side = rules::kBlack;
-  CutOffBounds bounds = TopLevelBounds(rules::kBlack);
+  // A search from the game's own turn, the one a caller starts: its bounds are open in both
+  // directions, so that neither the top level nor its children cut.
+  static constexpr QuietSearch FromTheTop(SearchKind kind, int depth, char side) {
+    const int sign = SignOf(side);
+    return {kind, depth, side, {-sign * kOpenBound, sign * kOpenBound}};
+  }
+  // A search below the top, as the parallel search hands a subtree to a thread.
+  constexpr QuietSearch(SearchKind kind, int depth, char side, CutOffBounds bounds)
+      : kind(kind), depth(depth), side(side), bounds(bounds) {}
+
+  SearchKind kind;
+  int depth;
+  char side;
+  CutOffBounds bounds;
 };
 
 // What a quiet search found. When it was stopped, nothing but stopped means anything.

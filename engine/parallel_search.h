@@ -1,24 +1,17 @@
 // The two searches on several threads, with the answer of the one-thread search: the same
 // value, move, top-level move scores and count of leaves, on every board.
 //
-// How it works, from the top (parallel_search.cpp follows these steps):
-//   1. Lay out the top of the tree: the nodes of its first few levels, each with its legal
-//      trials in scan order. A trial below the last of these levels roots a subtree, which a
-//      worker searches whole with the one-thread search, on a copy of its position.
-//   2. Walk the top in order, on the caller's thread, exactly as the one-thread search walks
-//      it: the same bounds, best moves and cut-offs, the leaves counted as they come. At a
-//      subtree the walk takes the worker's answer, waiting for it if need be.
-//   3. Meanwhile the workers search the subtrees ahead of the walk (speculation). A subtree
-//      of the cut-off search depends on its bounds, the bests of its parent and grandparent
-//      as they stand when the walk reaches it. A worker takes the bounds known so far; when
-//      the walk reaches the subtree with other bounds, the answer is thrown away and the
-//      subtree searched again with the walk's. So only answers that stand are counted, and
-//      they are the one-thread search's answers. A subtree whose bounds cannot be guessed yet
-//      waits until its elder sibling has been walked (young brothers wait).
-//   4. The workers take the subtree that the walk waits for first, then the others in the
-//      walk's order: the nearest are the likeliest to keep their bounds. The walk's thread
-//      is one of them: it searches the subtree it waits for, or while a worker has that one,
-//      another, calling a watcher as it goes.
+// Two parts, each read from its top:
+//   - What is searched (top_levels.h, and the walk in parallel_search.cpp): the top of the
+//     tree laid out as nodes whose trials end in subtrees, and the walk, which takes the top
+//     levels in order on the caller's thread exactly as the one-thread search does: the same
+//     bounds, best moves and cut-offs, the leaves counted as they come. At a subtree the walk
+//     takes its answer searched with the walk's own bounds.
+//   - Who searches it (search_crew.h): the threads, started once, which search the subtrees
+//     ahead of the walk with the bounds guessed from what the walk has found so far
+//     (speculation; an answer with other bounds than the walk's is thrown away and searched
+//     again, so only answers that stand are counted), the walk's thread among them while it
+//     waits, and the watcher's clock.
 // The full-width search has no bounds, so there every answer stands. A watcher (the window)
 // sees the top node's progress as the one-thread search reports it, and may take the search
 // over at a top-level cell to go on with hooks on its own thread (top_handover.h).
@@ -30,21 +23,22 @@
 #include <memory>
 #include <vector>
 
+#include "engine/kernel/node_rules.h"
 #include "engine/kernels.h"
 #include "engine/thread_pool.h"
 #include "rules/board.h"
 
 namespace engine {
 
-// Where the top-level node stands when its watcher takes the search over, from black's point
-// of view: what the one-thread search holds there.
+struct CrewMember;
+
+// Where the top-level node stands when its watcher takes the search over: what the
+// one-thread search holds there.
 struct TopNodeState {
-  int scanned = 0;  // the cells of the scan behind it, x outer and y inner
-  int best = 0;
-  int x = kNoMove;  // of the best move
-  int y = kNoMove;
-  MoveScores moveScores{};
-  std::int64_t leaves = 0;  // scored so far
+  int scanned;  // the cells of the scan behind it, x outer and y inner
+  NodeScan scan;
+  MoveScores moveScores;
+  std::int64_t leaves;  // scored so far
 };
 
 // What the caller of a parallel search sees of it while it runs, on the caller's thread.
@@ -57,8 +51,8 @@ class SearchWatcher {
   // search has scored there. Returns false to take the search over from this cell on: the
   // other threads stop, and TakeOver ends the search.
   virtual bool TopCellScanned(int count, int total, std::int64_t leaves) = 0;
-  // Ends the search on this thread from the top node's state, and gives its outcome.
-  virtual QuietOutcome TakeOver(const TopNodeState& top) = 0;
+  // Ends search on this thread from the top node's state, and gives its outcome.
+  virtual QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top) = 0;
   // Every kWatchInterval or a little later while the search runs: as the walk waits for the
   // workers, and from inside the walk's own searches of subtrees.
   virtual void Waiting() = 0;
@@ -99,16 +93,21 @@ class ParallelSearcher {
   void ClearStop() { stop_.store(false); }
 
  private:
-  struct Worker;
-  class Split;
+  class Walk;
+
+  // The top levels hold enough subtrees to keep every thread busy while some wait for their
+  // bounds.
+  static constexpr int kSubtreesPerThread = 16;
+  // Subtrees this deep take long enough that the threads are woken at once: the walk's thread
+  // cannot look at the clock while it searches one.
+  static constexpr int kLongDepth = 5;
 
   const int threads_;
   const SearchKernel& kernel_;
   const std::chrono::microseconds aloneFor_;
   std::atomic<bool> stop_ = false;
-  std::vector<std::unique_ptr<Worker>> workers_;
-  std::unique_ptr<ThreadPool> pool_;       // none with one thread
-  std::atomic<Split*> running_ = nullptr;  // the search under way, for RequestStop
+  std::vector<std::unique_ptr<CrewMember>> members_;  // the pool's, and last the walk's
+  std::unique_ptr<ThreadPool> pool_;                  // none with one thread
 };
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 // The one way a search starts: the kind of search, the depth and the side to move in, the
-// value and the move out. The choice between the two searches and the top-level bounds of
-// the cut-off search are made here and nowhere else.
+// value and the move out. The top-level bounds of the cut-off search come from
+// QuietSearch::FromTheTop, called here and nowhere else.
 #pragma once
 
 #include <atomic>
 
 #include "engine/kernels.h"
-#include "engine/node_rules.h"
 #include "engine/parallel_search.h"
-#include "engine/search_hooks.h"
 #include "engine/search_request.h"
 #include "rules/board.h"
 
@@ -27,7 +25,7 @@ SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side
   if (kind == SearchKind::kMinimax) {
     result.value = searcher.SearchMinimax(depth, side, result.x, result.y);
   } else {
-    const CutOffBounds bounds = TopLevelBounds(side);
+    const CutOffBounds bounds = QuietSearch::FromTheTop(kind, depth, side).bounds;
     result.value = searcher.SearchAlphaBeta(depth, side, result.x, result.y, bounds.cutBound,
                                             bounds.passBound);
   }
@@ -36,15 +34,23 @@ SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side
 
 // The search of game with hooks that show nothing, the QuietHooks of the tools, by kernel;
 // stop as for a QuietSearchEntry.
-QuietOutcome RunSearch(const SearchKernel& kernel, const rules::GameState& game, SearchKind kind,
-                       int depth, char side, const std::atomic<bool>* stop = nullptr);
+inline QuietOutcome RunSearch(const SearchKernel& kernel, const rules::GameState& game,
+                              SearchKind kind, int depth, char side,
+                              const std::atomic<bool>* stop = nullptr) {
+  return kernel.search(game, QuietSearch::FromTheTop(kind, depth, side), {.stop = stop});
+}
 
 // The same on the threads of searcher; the watcher, if any, sees it run.
-QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game, SearchKind kind,
-                       int depth, char side, SearchWatcher* watcher = nullptr);
+inline QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game,
+                              SearchKind kind, int depth, char side,
+                              SearchWatcher* watcher = nullptr) {
+  return searcher.Search(game, QuietSearch::FromTheTop(kind, depth, side), watcher);
+}
 
 // The same by the process's kernel (ChosenSearchKernel).
-QuietOutcome RunSearch(const rules::GameState& game, SearchKind kind, int depth, char side,
-                       const std::atomic<bool>* stop = nullptr);
+inline QuietOutcome RunSearch(const rules::GameState& game, SearchKind kind, int depth, char side,
+                              const std::atomic<bool>* stop = nullptr) {
+  return RunSearch(ChosenSearchKernel(), game, kind, depth, side, stop);
+}
 
 }  // namespace engine

@@ -2,14 +2,14 @@
 // watcher has taken the search over (SearchWatcher::TakeOver): from the cell where the
 // parallel walk stopped, each trial is played on the game's board and its child searched by
 // the one-thread search with the hooks, so that from there every hook is called as the
-// one-thread search calls it. The children's searches take the top node's bounds and best as
-// they stand.
+// one-thread search calls it. The node goes on with the walk's scan, by the rules of a node
+// (node_rules.h).
 #pragma once
 
+#include "engine/kernel/node_rules.h"
+#include "engine/kernel/search.h"
 #include "engine/kernels.h"
-#include "engine/node_rules.h"
 #include "engine/parallel_search.h"
-#include "engine/search.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -23,7 +23,8 @@ inline bool CanTakeOver(const rules::GameState& game, int depth) {
       empty += game.At(x, y) == rules::kEmpty;
     }
   }
-  return depth > 0 && empty > 1;
+  // A trial fills the board when a single cell is empty.
+  return !ScoredAsLeaf(depth <= 0, empty <= 1);
 }
 
 // searcher, a BasicSearcher, searches game, whose board holds the top node's position, with
@@ -32,13 +33,11 @@ template <typename Searcher, typename Hooks>
 QuietOutcome FinishTopAlone(Searcher& searcher, Hooks& hooks, rules::GameState& game,
                             const QuietSearch& search, const TopNodeState& top) {
   const bool cutOff = search.kind == SearchKind::kCutOff;
-  const int sign = SignOf(search.side);
   const int n = game.boardSize;
+  NodeScan scan = top.scan;
   QuietOutcome outcome;
   outcome.topMoveScores = top.moveScores;
-  outcome.result = {top.best, top.x, top.y};
-  std::int64_t leaves = top.leaves;
-  searcher.SetPositionsSearched(leaves);
+  searcher.SetPositionsSearched(top.leaves);
   int progress = top.scanned;
   for (int cell = top.scanned; cell < n * n; ++cell) {
     const int x = cell / n;
@@ -58,25 +57,25 @@ QuietOutcome FinishTopAlone(Searcher& searcher, Hooks& hooks, rules::GameState& 
     int childX = kNoMove;
     int childY = kNoMove;
     const char opponent = rules::Opponent(search.side);
-    const int value = cutOff
-                          ? searcher.SearchAlphaBeta(search.depth - 1, opponent, childX, childY,
-                                                     search.bounds.passBound, outcome.result.value)
-                          : searcher.SearchMinimax(search.depth - 1, opponent, childX, childY);
-    leaves = searcher.PositionsSearched();
+    const CutOffBounds child = scan.ChildBounds();
+    const int value = cutOff ? searcher.SearchAlphaBeta(search.depth - 1, opponent, childX, childY,
+                                                        child.cutBound, child.passBound)
+                             : searcher.SearchMinimax(search.depth - 1, opponent, childX, childY);
     game.board = saved;
     if (searcher.StopRequested()) {
       break;
     }
     outcome.topMoveScores[rules::CellIndex(x, y)] = value;
-    if (childX != kNoMove && Improves(sign * value, sign * outcome.result.value)) {
-      outcome.result = {value, x, y};
-    }
+    const bool cut = scan.Record(rules::CellIndex(x, y), value, childX != kNoMove);
     hooks.TrialUndone();
-    if (cutOff && CutsOff(sign * value, sign * search.bounds.cutBound)) {
+    if (cut) {
       break;
     }
   }
-  outcome.leaves = leaves;
+  const int move = scan.Move();
+  outcome.result = {scan.Best(), move == kNoMove ? kNoMove : move / rules::kMaxBoardSize,
+                    move == kNoMove ? kNoMove : move % rules::kMaxBoardSize};
+  outcome.leaves = searcher.PositionsSearched();
   outcome.stopped = searcher.StopRequested();
   if (!outcome.stopped) {
     hooks.NodeDone(search.side, outcome.topMoveScores, cutOff);

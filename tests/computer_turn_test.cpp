@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/search.h"
+#include "engine/kernel/search.h"
 #include "engine/search_start.h"
 #include "tests/window_fixture.h"
 #include "ui/board_view.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/bit_board.h"
-#include "engine/colour.h"
 #include "engine/evaluate.h"
-#include "engine/wide_board.h"
+#include "engine/kernel/bit_board.h"
+#include "engine/kernel/colour.h"
+#include "engine/kernel/wide_board.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/kernel/search.h"
 #include "engine/parallel_search.h"
-#include "engine/search.h"
 #include "engine/search_start.h"
 #include "engine_call_record.h"
 #include "engine_positions.h"

@@ -164,10 +164,8 @@ struct PulseRecord {
 // Every kernel calls the pulse on the search's own thread as it goes, changing nothing of the
 // answer, and a pulse that sets the stop signal ends the search there.
 TEST(KernelEntry, CallsThePulseOnItsOwnThreadAndStopsWhenThePulseSaysSo) {
-  const engine::QuietSearch search{SearchKind::kCutOff, 6, rules::kBlack,
-                                   engine::TopLevelBounds(rules::kBlack)};
-  const engine::QuietSearch endless{SearchKind::kMinimax, 20, rules::kBlack,
-                                    engine::TopLevelBounds(rules::kBlack)};
+  const auto search = engine::QuietSearch::FromTheTop(SearchKind::kCutOff, 6, rules::kBlack);
+  const auto endless = engine::QuietSearch::FromTheTop(SearchKind::kMinimax, 20, rules::kBlack);
   for (const engine::SearchKernel& kernel : engine::SearchKernels()) {
     if (!kernel.runsHere()) {
       continue;

@@ -1,7 +1,7 @@
 // The searches on several threads against the one-thread search of the same kernel: on start
 // and played-out positions of every size, for both searches, both sides and several depths,
-// at 1, 2 and 4 threads, they must find the same value, move, leaves and top-level move
-// scores. The threads start at once, so that even the shallow searches run on all of them.
+// at 1, 2, 4 threads and one per core, they must find the same value, move, leaves and top-level
+// move scores. The threads start at once, so that even the shallow searches run on all of them.
 // Also: what the watcher sees at each top-level cell, and a stop from the watcher.
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/kernel/search.h"
 #include "engine/kernels.h"
 #include "engine/parallel_search.h"
-#include "engine/search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
 #include "engine/top_handover.h"
@@ -31,7 +31,14 @@ namespace {
 
 using engine::SearchKind;
 
-const int kThreadCounts[] = {1, 2, 4};
+// One per core as well, the default, where more threads than four speculate further ahead.
+const std::vector<int> kThreadCounts = [] {
+  std::vector<int> counts = {1, 2, 4};
+  if (engine::DefaultSearchThreads() > counts.back()) {
+    counts.push_back(engine::DefaultSearchThreads());
+  }
+  return counts;
+}();
 
 void ExpectSameOutcome(const engine::QuietOutcome& expected, const engine::QuietOutcome& actual) {
   EXPECT_FALSE(actual.stopped);
@@ -148,7 +155,10 @@ class RecordingWatcher : public engine::SearchWatcher {
     seen.push_back({count, total, leaves});
     return true;
   }
-  engine::QuietOutcome TakeOver(const engine::TopNodeState& top) override { return takeOver(top); }
+  engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
+                                const engine::TopNodeState& top) override {
+    return takeOver(search, top);
+  }
   void Waiting() override {
     if (++waits == stopAtWait) {
       searcher->RequestStop();
@@ -156,7 +166,8 @@ class RecordingWatcher : public engine::SearchWatcher {
   }
   std::vector<ProgressHooks::Seen> seen;
   int takeOverAt = -1;
-  std::function<engine::QuietOutcome(const engine::TopNodeState&)> takeOver;
+  std::function<engine::QuietOutcome(const engine::QuietSearch&, const engine::TopNodeState&)>
+      takeOver;
   std::atomic<int> waits = 0;  // read by other threads too
   int stopAtWait = -1;
   engine::ParallelSearcher* searcher = nullptr;
@@ -202,13 +213,12 @@ TEST(ParallelSearch, TakenOverGoesOnWithTheHooksAndTheSameAnswer) {
       OneThreadProgress alone(game, depth);
       RecordingWatcher watcher;
       watcher.takeOverAt = cell;
-      const engine::QuietSearch search{kind, depth, rules::kWhite,
-                                       engine::TopLevelBounds(rules::kWhite)};
-      watcher.takeOver = [&](const engine::TopNodeState& top) {
+      watcher.takeOver = [&](const engine::QuietSearch& search, const engine::TopNodeState& top) {
         return engine::FinishTopAlone(alone.searcher, alone.hooks, game, search, top);
       };
       const rules::Board before = game.board;
-      const engine::QuietOutcome outcome = SearcherWith(2).Search(game, search, &watcher);
+      const engine::QuietOutcome outcome =
+          engine::RunSearch(SearcherWith(2), game, kind, depth, rules::kWhite, &watcher);
       EXPECT_EQ(game.board, before);
       ExpectSameOutcome(quiet, outcome);
       EXPECT_EQ(outcome.result.value, expectedResult.value);

@@ -6,11 +6,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "checking_hooks.h"
-#include "engine/search.h"
+#include "engine/kernel/search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
 #include "engine_positions.h"
@@ -29,7 +30,7 @@ std::optional<engine::CutOffBounds> TopBounds(SearchKind kind, char side) {
   if (kind == SearchKind::kMinimax) {
     return std::nullopt;
   }
-  return engine::TopLevelBounds(side);
+  return engine::QuietSearch::FromTheTop(kind, 0, side).bounds;
 }
 
 using Cell = std::pair<int, int>;
@@ -276,9 +277,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      PlayedCase{6, 28, 23}, PlayedCase{7, 40, 26}),
                      testing::Values(SearchKind::kMinimax, SearchKind::kCutOff)));
 
-TEST(TopLevelBounds, AreOpenForTheSideToMove) {
-  const engine::CutOffBounds black = engine::TopLevelBounds(rules::kBlack);
-  const engine::CutOffBounds white = engine::TopLevelBounds(rules::kWhite);
+// A search built without its side's bounds would cut wrongly, so none can be.
+static_assert(!std::is_constructible_v<engine::QuietSearch, SearchKind, int, char>);
+static_assert(!std::is_default_constructible_v<engine::QuietSearch>);
+
+TEST(SearchFromTheTop, HasBoundsOpenForTheSideToMove) {
+  const engine::CutOffBounds black =
+      engine::QuietSearch::FromTheTop(SearchKind::kCutOff, 4, rules::kBlack).bounds;
+  const engine::CutOffBounds white =
+      engine::QuietSearch::FromTheTop(SearchKind::kCutOff, 4, rules::kWhite).bounds;
   EXPECT_EQ(black.cutBound, -999999);
   EXPECT_EQ(black.passBound, 999999);
   EXPECT_EQ(white.cutBound, 999999);

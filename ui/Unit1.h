@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/kernel/search.h"
 #include "engine/parallel_search.h"
-#include "engine/search.h"
 #include "engine/search_request.h"
 #include "net/messages.h"
 #include "net/move_steps.h"
@@ -166,7 +166,6 @@ class TForm1 : public QWidget {
   void EndTurn(net::MatchCopy::TurnEnd how);
   void RedrawIfOwed();
   engine::SearchResult Search(engine::SearchKind kind, int depth, char side);
-  engine::SearchResult SearchOnThreads(engine::SearchKind kind, int depth, char side);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
   void TakeMatchText(QPointer<MatchConnection> from, const std::string& text);

@@ -55,17 +55,16 @@ namespace {
 class ThreadedTurn final : public engine::SearchWatcher {
  public:
   ThreadedTurn(TForm1& form, SearchDisplay& display, engine::BasicSearcher<SearchDisplay>& searcher,
-               engine::ParallelSearcher& parallel, const engine::QuietSearch& search,
-               const bool& closing)
+               engine::ParallelSearcher& parallel, int depth, const bool& closing)
       : form_(form),
         display_(display),
         searcher_(searcher),
         parallel_(parallel),
-        search_(search),
+        depth_(depth),
         closing_(closing) {}
 
   bool TopCellScanned(int count, int total, std::int64_t leaves) override {
-    if (display_.ShowsNow() || display_.WatchedDepth() != search_.depth) {
+    if (display_.ShowsNow() || display_.WatchedDepth() != depth_) {
       return false;
     }
     searcher_.SetPositionsSearched(leaves);
@@ -74,8 +73,9 @@ class ThreadedTurn final : public engine::SearchWatcher {
     return true;
   }
 
-  engine::QuietOutcome TakeOver(const engine::TopNodeState& top) override {
-    return engine::FinishTopAlone(searcher_, display_, form_.Game(), search_, top);
+  engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
+                                const engine::TopNodeState& top) override {
+    return engine::FinishTopAlone(searcher_, display_, form_.Game(), search, top);
   }
 
   void Waiting() override {
@@ -94,7 +94,7 @@ class ThreadedTurn final : public engine::SearchWatcher {
   SearchDisplay& display_;
   engine::BasicSearcher<SearchDisplay>& searcher_;
   engine::ParallelSearcher& parallel_;
-  const engine::QuietSearch search_;
+  const int depth_;
   const bool& closing_;
 };
 
@@ -107,16 +107,12 @@ void TForm1::SetSearchThreads(int threads) {
 // While the displays are off, by the kernels on the search threads, however many, with this
 // thread watching; with a display on, by the hooks on this thread.
 engine::SearchResult TForm1::Search(engine::SearchKind kind, int depth, char side) {
-  if (!display_.ShowsNow() && engine::CanTakeOver(game_, depth)) {
-    return SearchOnThreads(kind, depth, side);
+  if (display_.ShowsNow() || !engine::CanTakeOver(game_, depth)) {
+    return engine::RunSearch(searcher_, kind, depth, side);
   }
-  return engine::RunSearch(searcher_, kind, depth, side);
-}
-
-engine::SearchResult TForm1::SearchOnThreads(engine::SearchKind kind, int depth, char side) {
-  const engine::QuietSearch search{kind, depth, side, engine::TopLevelBounds(side)};
-  ThreadedTurn turn(*this, display_, searcher_, *parallel_, search, closing_);
-  const engine::QuietOutcome outcome = parallel_->Search(game_, search, &turn);
+  ThreadedTurn turn(*this, display_, searcher_, *parallel_, depth, closing_);
+  const engine::QuietOutcome outcome =
+      engine::RunSearch(*parallel_, game_, kind, depth, side, &turn);
   searcher_.SetPositionsSearched(outcome.leaves);
   return outcome.result;
 }

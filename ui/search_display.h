@@ -2,7 +2,7 @@
 // positions, and on request a trace of every trial, the terms of every scored position and the
 // value of every move of every node, the last two each followed by a pause.
 // The steps that a search takes with these hooks, displays off or on, are told at the top of
-// engine/search_tree.h.
+// engine/kernel/search_tree.h.
 #pragma once
 
 #include <QElapsedTimer>

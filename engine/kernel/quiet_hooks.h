@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/kernel_namespace.h"
 #include "engine/search_hooks.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/wide_board.h"
+#include "engine/kernel/wide_board.h"
 
 #include "engine/evaluate.h"
 

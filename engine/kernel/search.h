@@ -7,13 +7,13 @@
 #include <span>
 #include <vector>
 
-#include "engine/bit_board.h"
-#include "engine/kernel_namespace.h"
-#include "engine/node_rules.h"
-#include "engine/search_control.h"
+#include "engine/kernel/bit_board.h"
+#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/node_rules.h"
+#include "engine/kernel/search_control.h"
+#include "engine/kernel/search_tree.h"
+#include "engine/kernel/wide_board.h"
 #include "engine/search_hooks.h"
-#include "engine/search_tree.h"
-#include "engine/wide_board.h"
 #include "rules/board.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 // demand, rebuilt from the trials on the way down just before a call that shows it.
 #pragma once
 
-#include "engine/kernel_namespace.h"
-#include "engine/search_board.h"
+#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/search_board.h"
 #include "rules/board.h"
 
 namespace engine {

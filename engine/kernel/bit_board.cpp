@@ -1,4 +1,4 @@
-#include "engine/bit_board.h"
+#include "engine/kernel/bit_board.h"
 
 #include "engine/evaluate.h"
 

@@ -7,9 +7,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "engine/colour.h"
-#include "engine/kernel_namespace.h"
-#include "engine/search_board.h"
+#include "engine/kernel/colour.h"
+#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/search_board.h"
 #include "rules/board.h"
 
 namespace engine {

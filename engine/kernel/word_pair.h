@@ -10,9 +10,9 @@
 #include <experimental/simd>
 #include <functional>
 
-#include "engine/bit_lanes.h"
-#include "engine/inlining.h"
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/bit_lanes.h"
+#include "engine/kernel/inlining.h"
+#include "engine/kernel/kernel_namespace.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN

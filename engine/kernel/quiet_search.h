@@ -1,7 +1,7 @@
 // The entry of one search kernel (kernels.h), in the kernel's own namespace.
 #pragma once
 
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/kernel_namespace.h"
 #include "engine/kernels.h"
 #include "rules/board.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/evaluate.h"
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/kernel_namespace.h"
 #include "engine/search_hooks.h"
 #include "engine/search_signals.h"
 

@@ -7,8 +7,8 @@
 
 #include <concepts>
 
-#include "engine/colour.h"
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/colour.h"
+#include "engine/kernel/kernel_namespace.h"
 #include "rules/board.h"
 
 namespace engine {

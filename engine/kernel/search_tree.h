@@ -57,14 +57,14 @@
 #include <span>
 #include <type_traits>
 
-#include "engine/byte_board_mirror.h"
-#include "engine/colour.h"
 #include "engine/evaluate.h"
-#include "engine/inlining.h"
-#include "engine/kernel_namespace.h"
-#include "engine/node_rules.h"
-#include "engine/search_board.h"
-#include "engine/search_control.h"
+#include "engine/kernel/byte_board_mirror.h"
+#include "engine/kernel/colour.h"
+#include "engine/kernel/inlining.h"
+#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/node_rules.h"
+#include "engine/kernel/search_board.h"
+#include "engine/kernel/search_control.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
 
@@ -374,7 +374,7 @@ class SearchTree {
       if constexpr (kKeepsScores) {
         moveScores[index] = node.sign * value;
       }
-      TakeWhen(Improves(value, best), value, index, best, move);
+      TakeWhen(Takes(true, value, best), value, index, best, move);
       if (kCutOff && CutsOff(value, cutBound)) {
         break;
       }
@@ -390,15 +390,14 @@ class SearchTree {
   template <bool kLeaves>
   REVERSI_INLINE Trial ScoreTrial(Node& node, int best, const Cell& cell, const Flips& flips) {
     const int score = node.score + board_.Gain(cell, flips);
-    if (kLeaves || node.discs + 1 == cells_) {
+    // kLeaves alone first, so that the compiler leaves the child search out of a node of leaves.
+    if (kLeaves || ScoredAsLeaf(kLeaves, node.discs + 1 == cells_)) {
       return ScoreLeaf(node, cell, flips, score);
     }
-    // The child compares its trials with this node's passBound, the best of the node two
-    // levels up, and hands this node's best on to its own children; it sees them, and the
-    // score, negated.
+    // The child sees the score negated.
     Bounds childBounds{};
     if constexpr (kCutOff) {
-      childBounds = {-node.bounds.passBound, -best};
+      childBounds = ChildBounds(node.bounds, best);
     }
     if constexpr (kRebuildsOnDemand) {
       node.trial = {true, cell, flips};
@@ -462,7 +461,7 @@ class SearchTree {
       node.moveScores[index] = node.sign * trial.value;
       node.scoresKept = true;
     }
-    TakeWhen(trial.competes & Improves(trial.value, choice.best), trial.value, index, choice.best,
+    TakeWhen(Takes(trial.competes, trial.value, choice.best), trial.value, index, choice.best,
              choice.move);
   }
 

@@ -9,13 +9,13 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/bit_lanes.h"
-#include "engine/colour.h"
-#include "engine/inlining.h"
-#include "engine/kernel_namespace.h"
-#include "engine/search_board.h"
-#include "engine/single_word.h"
-#include "engine/word_pair.h"
+#include "engine/kernel/bit_lanes.h"
+#include "engine/kernel/colour.h"
+#include "engine/kernel/inlining.h"
+#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/search_board.h"
+#include "engine/kernel/single_word.h"
+#include "engine/kernel/word_pair.h"
 #include "rules/board.h"
 
 namespace engine {

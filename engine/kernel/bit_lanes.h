@@ -11,7 +11,7 @@
 //     KeepWhereAny(lanes, test), the lanes where test has a bit, the others emptied.
 #pragma once
 
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/kernel_namespace.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN

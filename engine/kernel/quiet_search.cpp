@@ -1,13 +1,13 @@
-#include "engine/quiet_search.h"
+#include "engine/kernel/quiet_search.h"
 
 #include <algorithm>
 #include <span>
 
-#include "engine/quiet_hooks.h"
-#include "engine/search.h"
-#include "engine/search_control.h"
+#include "engine/kernel/quiet_hooks.h"
+#include "engine/kernel/search.h"
+#include "engine/kernel/search_control.h"
+#include "engine/kernel/search_tree.h"
 #include "engine/search_hooks.h"
-#include "engine/search_tree.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN

@@ -1,7 +1,7 @@
 // The two colours as indices into the bit-parallel boards, black first.
 #pragma once
 
-#include "engine/kernel_namespace.h"
+#include "engine/kernel/kernel_namespace.h"
 #include "rules/board.h"
 
 namespace engine {

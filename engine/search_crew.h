@@ -1,0 +1,101 @@
+// Who searches the subtrees of a parallel search's top levels (top_levels.h): the walk's
+// thread and the threads of the pool, under one lock that guards the top levels.
+//
+//   - The walk takes each subtree's answer in its order (Take), with the bounds that it hands
+//     the subtree. An answer searched with other bounds is thrown away and the subtree searched
+//     again.
+//   - Meanwhile every thread picks the subtree that the walk waits for, else the first one in
+//     the walk's order whose bounds can be guessed (speculation), and searches it whole with
+//     the kernel. The walk's thread is one of them while it waits. The subtrees below the
+//     trials after a cut are dropped, and their searches stopped.
+//   - The watcher is called every kWatchInterval on the walk's thread, as it waits and from
+//     inside its own searches.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/kernels.h"
+#include "engine/parallel_search.h"
+#include "engine/thread_pool.h"
+#include "engine/top_levels.h"
+
+namespace engine {
+
+// What one thread's search shares with the crew: its request to stop.
+struct CrewMember {
+  std::atomic<bool> stop = false;
+};
+
+class Crew {
+ public:
+  // members: one per thread of the pool, and last the walk's own. The crew starts the pool's
+  // threads at once when soon, else once the walk has searched alone for aloneFor.
+  Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
+       const std::vector<std::unique_ptr<CrewMember>>& members, const std::atomic<bool>& stop,
+       SearchWatcher* watcher, std::chrono::microseconds aloneFor, bool soon);
+  ~Crew();
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+
+  // A subtree's answer for the walk, with its leaves.
+  struct Answer {
+    SearchResult result;
+    std::int64_t leaves;
+  };
+  // On the walk's thread: the answer of the subtree with bounds; none once stopped.
+  std::optional<Answer> Take(int subtree, CutOffBounds bounds);
+
+  // On the walk's thread: the node as the walk enters it with bounds, its scan begun.
+  const TopLevels::Node& Enter(int node, CutOffBounds bounds);
+  // On the walk's thread: the node's scan after each trial; after a trial that cut, the
+  // subtrees below the trials after it are dropped.
+  void Publish(int node, const NodeScan& scan, bool cut);
+
+  // The walk has ended: stops the searches under way and waits for every thread to come back.
+  void Finish();
+
+  bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
+  bool CutOff() const { return levels_.CutOff(); }
+
+ private:
+  // The pulse comes every few microseconds; reading the clock at each one took a tenth of
+  // the search's time.
+  static constexpr unsigned kPulsesPerClockCheck = 16;
+
+  void StartThreads();
+  void Work(int member);
+  bool Pick(int& subtree, CutOffBounds& bounds);
+  void Run(std::unique_lock<std::mutex>& lock, int member, int subtree, CutOffBounds bounds);
+  void Watch(std::unique_lock<std::mutex>& lock);
+  bool WatchIsDue() const;
+  void CallWatcher();
+  static void Pulse(void* crew);
+
+  TopLevels& levels_;
+  const SearchKernel& kernel_;
+  ThreadPool* const pool_;
+  const std::vector<std::unique_ptr<CrewMember>>& members_;
+  const std::atomic<bool>& stop_;
+  SearchWatcher* const watcher_;
+  const std::chrono::microseconds aloneFor_;
+  const int walker_;  // the walk's member
+
+  std::mutex mutex_;
+  std::condition_variable changed_;  // the walk or a thread moved on
+  int front_ = 0;                    // the subtree that the walk took last
+  bool finished_ = false;
+  std::chrono::steady_clock::time_point started_;
+  // When the watcher was last called; on the walk's thread.
+  std::chrono::steady_clock::time_point watched_;
+  bool threadsStarted_ = false;  // on the walk's thread
+  unsigned pulses_ = 0;
+};
+
+}  // namespace engine
