@@ -12,8 +12,11 @@
   }                                                                                   \
   }
 REVERSI_DECLARE_KERNEL(kernel_baseline)
+// Where the target is x86-64 (engine/CMakeLists.txt), its levels have kernels of their own.
+#ifdef REVERSI_X86_64_KERNELS
 REVERSI_DECLARE_KERNEL(kernel_x86_64_v2)
 REVERSI_DECLARE_KERNEL(kernel_x86_64_v3)
+#endif
 #undef REVERSI_DECLARE_KERNEL
 
 namespace engine {
@@ -21,15 +24,19 @@ namespace engine {
 namespace {
 
 bool Everywhere() { return true; }
+#ifdef REVERSI_X86_64_KERNELS
 // The levels as GCC's cpu model knows them, which also asks whether the operating system
 // saves the vector registers that a level uses.
 bool HasX86_64V2() { return __builtin_cpu_supports("x86-64-v2"); }
 bool HasX86_64V3() { return __builtin_cpu_supports("x86-64-v3"); }
+#endif
 
 constexpr SearchKernel kKernels[] = {
     {"baseline", Everywhere, kernel_baseline::SearchQuietly},
+#ifdef REVERSI_X86_64_KERNELS
     {"x86-64-v2", HasX86_64V2, kernel_x86_64_v2::SearchQuietly},
     {"x86-64-v3", HasX86_64V3, kernel_x86_64_v3::SearchQuietly},
+#endif
 };
 
 std::string KernelNames() {
