@@ -25,12 +25,20 @@ using namespace std::chrono_literals;
 // What a server says first, before the port it listens on.
 constexpr std::string_view kListeningOnPort = "listening on port ";
 
-// reversi-match as a child process, killed should it outlive its test.
+// reversi-match as a child process, killed should it outlive its test; through the emulator
+// when the build has one. One that does not start is a failure that says why, and then
+// behaves as a program that ended at once without a word.
 class MatchProgram {
  public:
   explicit MatchProgram(const QStringList& args) {
-    process_.start(QStringLiteral(REVERSI_MATCH), args);
-    EXPECT_TRUE(process_.waitForStarted(5000));
+    const QString emulator = QStringLiteral(REVERSI_EMULATOR);
+    if (emulator.isEmpty()) {
+      process_.start(QStringLiteral(REVERSI_MATCH), args);
+    } else {
+      process_.start(emulator, QStringList{QStringLiteral(REVERSI_MATCH)} + args);
+    }
+    EXPECT_TRUE(process_.waitForStarted(5000))
+        << "reversi-match did not start: " << process_.errorString().toStdString();
   }
   ~MatchProgram() {
     if (process_.state() != QProcess::NotRunning) {
@@ -393,12 +401,14 @@ class ScriptedServer : public testing::Test {
   std::unique_ptr<MatchProgram> Client(const QStringList& more) {
     auto client = std::make_unique<MatchProgram>(
         Args({"--connect", "127.0.0.1", "--port", Port(scripted.serverPort())}) + more);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scripted.hasPendingConnections(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scripted.hasPendingConnections(); }, 5000))
+        << "the client did not connect: " << client->Err();
     peer = scripted.nextPendingConnection();
     return client;
   }
 
   QTcpServer scripted;
+  // The client's connection; null when it did not connect.
   QTcpSocket* peer = nullptr;
 };
 
@@ -412,6 +422,7 @@ TEST_F(ScriptedServer, ThatNeverSendsItsInitEndsTheClientAtItsTimeout) {
 
 TEST_F(ScriptedServer, ThatLeavesAfterTheFirstMoveIsReported) {
   auto client = Client({});
+  ASSERT_NE(peer, nullptr);
   peer->write("INIT    6 \xA5\xD5");
   QByteArray move;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (move += peer->readAll()).size() >= 14; }, 5000));
@@ -512,8 +523,9 @@ TEST(MatchProgramText, HelpAndVersion) {
   MatchProgram version(Args({"--version"}));
   ASSERT_TRUE(version.Ended(10s));
   EXPECT_EQ(version.Status(), 0);
-  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion + "\nkernel: " +
-                               std::string(engine::ChosenSearchKernel().name) + "\n");
+  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion +
+                               "\nkernel: " + std::string(engine::ChosenSearchKernel().name) +
+                               " (" + project::kArchitecture + ")\n");
 }
 
 }  // namespace
