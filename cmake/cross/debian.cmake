@@ -9,7 +9,9 @@ set(CMAKE_C_COMPILER ${REVERSI_GNU_TYPE}-gcc)
 set(CMAKE_CXX_COMPILER ${REVERSI_GNU_TYPE}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${REVERSI_GNU_TYPE})
 set(PKG_CONFIG_EXECUTABLE ${REVERSI_GNU_TYPE}-pkg-config)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${CMAKE_SYSTEM_PROCESSOR})
+# In the cache, where scripts/cross-test finds it for the package's checks.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${CMAKE_SYSTEM_PROCESSOR}
+    CACHE FILEPATH "qemu-user, which runs the tests")
 # Qt's tools (moc, rcc, uic) are the machine's own, from qt6-base-dev-tools.
 set(QT_HOST_PATH /usr)
 # The package's architecture, which cpack takes from dpkg otherwise, that is the machine's.
