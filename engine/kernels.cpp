@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef REVERSI_X86_64_KERNELS
 #include "engine/x86_levels.h"
+#endif
 
 // The entries of the kernels, each in the namespace of its build (kernel_namespace.h).
 #define REVERSI_DECLARE_KERNEL(kernel)                                                \
@@ -14,8 +16,11 @@
   }                                                                                   \
   }
 REVERSI_DECLARE_KERNEL(kernel_baseline)
+// Where the target is x86-64 (engine/CMakeLists.txt), its levels have kernels of their own.
+#ifdef REVERSI_X86_64_KERNELS
 REVERSI_DECLARE_KERNEL(kernel_x86_64_v2)
 REVERSI_DECLARE_KERNEL(kernel_x86_64_v3)
+#endif
 #undef REVERSI_DECLARE_KERNEL
 
 namespace engine {
@@ -26,8 +31,10 @@ bool Everywhere() { return true; }
 
 constexpr SearchKernel kKernels[] = {
     {"baseline", Everywhere, kernel_baseline::SearchQuietly},
+#ifdef REVERSI_X86_64_KERNELS
     {"x86-64-v2", HasX86_64V2, kernel_x86_64_v2::SearchQuietly},
     {"x86-64-v3", HasX86_64V3, kernel_x86_64_v3::SearchQuietly},
+#endif
 };
 
 std::string KernelNames() {

@@ -1,7 +1,8 @@
 // The search kernels: the engine's quiet search, with hooks that show nothing, built once for
 // each level of x86-64 processors, and the table from which the program takes, once, the
 // highest level that the processor it runs on supports. The rest of the program is built for
-// every x86-64 processor; only the kernels use the instructions of a higher level.
+// every x86-64 processor; only the kernels use the instructions of a higher level. On any
+// other architecture the baseline is the one kernel.
 #pragma once
 
 #include <atomic>

@@ -88,8 +88,7 @@ TEST(Kernels, AreChosenByName) {
     }
   }
   EXPECT_EQ(engine::ChooseSearchKernel("x86-64-v9", error), nullptr);
-  EXPECT_EQ(error.rfind("REVERSI_KERNEL=x86-64-v9: no such kernel; the kernels are baseline, ", 0),
-            0)
+  EXPECT_EQ(error.rfind("REVERSI_KERNEL=x86-64-v9: no such kernel; the kernels are baseline", 0), 0)
       << error;
 }
 

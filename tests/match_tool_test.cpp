@@ -43,15 +43,28 @@ QProcessEnvironment LocaleEnvironment(const std::vector<std::pair<QString, QStri
   return environment;
 }
 
+// Starts one of the build's programs, through the emulator when the build has one: without
+// binfmt_misc the system cannot run a foreign program itself.
+void StartUnderTest(QProcess& process, const QString& program, const QStringList& args) {
+  const QString emulator = QStringLiteral(REVERSI_EMULATOR);
+  if (emulator.isEmpty()) {
+    process.start(program, args);
+  } else {
+    process.start(emulator, QStringList{program} + args);
+  }
+}
+
 // reversi-match as a child process, in the C locale unless told another, killed should it
-// outlive its test.
+// outlive its test; through the emulator when the build has one. One that does not start is a
+// failure that says why, and then behaves as a program that ended at once without a word.
 class MatchProgram {
  public:
   explicit MatchProgram(const QStringList& args,
                         const QProcessEnvironment& environment = LocaleEnvironment()) {
     process_.setProcessEnvironment(environment);
-    process_.start(QStringLiteral(REVERSI_MATCH), args);
-    EXPECT_TRUE(process_.waitForStarted(5000));
+    StartUnderTest(process_, QStringLiteral(REVERSI_MATCH), args);
+    EXPECT_TRUE(process_.waitForStarted(5000))
+        << "reversi-match did not start: " << process_.errorString().toStdString();
   }
   ~MatchProgram() {
     if (process_.state() != QProcess::NotRunning) {
@@ -414,12 +427,14 @@ class ScriptedServer : public testing::Test {
   std::unique_ptr<MatchProgram> Client(const QStringList& more) {
     auto client = std::make_unique<MatchProgram>(
         Args({"--connect", "127.0.0.1", "--port", Port(scripted.serverPort())}) + more);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scripted.hasPendingConnections(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scripted.hasPendingConnections(); }, 5000))
+        << "the client did not connect: " << client->Err();
     peer = scripted.nextPendingConnection();
     return client;
   }
 
   QTcpServer scripted;
+  // The client's connection; null when it did not connect.
   QTcpSocket* peer = nullptr;
 };
 
@@ -433,6 +448,7 @@ TEST_F(ScriptedServer, ThatNeverSendsItsInitEndsTheClientAtItsTimeout) {
 
 TEST_F(ScriptedServer, ThatLeavesAfterTheFirstMoveIsReported) {
   auto client = Client({});
+  ASSERT_NE(peer, nullptr);
   peer->write("INIT    6 \xA5\xD5");
   QByteArray move;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (move += peer->readAll()).size() >= 14; }, 5000));
@@ -533,8 +549,9 @@ TEST(MatchProgramText, HelpAndVersion) {
   MatchProgram version(Args({"--version"}));
   ASSERT_TRUE(version.Ended(10s));
   EXPECT_EQ(version.Status(), 0);
-  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion + "\nkernel: " +
-                               std::string(engine::ChosenSearchKernel().name) + "\n");
+  EXPECT_EQ(version.Out(), std::string("reversi-match ") + project::kVersion +
+                               "\nkernel: " + std::string(engine::ChosenSearchKernel().name) +
+                               " (" + project::kArchitecture + ")\n");
 }
 
 // The locales a script may run the program in, each as its variables.
@@ -611,7 +628,7 @@ TEST_P(InEveryLocale, TheSearchToolSaysTheSameBytes) {
   const auto run = [](const QProcessEnvironment& environment, const QStringList& args) {
     QProcess search;
     search.setProcessEnvironment(environment);
-    search.start(QStringLiteral(REVERSI_SEARCH), args);
+    StartUnderTest(search, QStringLiteral(REVERSI_SEARCH), args);
     EXPECT_TRUE(search.waitForFinished(30000));
     return std::pair{search.readAllStandardOutput(), search.readAllStandardError()};
   };

@@ -197,8 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{{"--depth", "99", "--help"}, tools::HelpText()},
                     InfoCase{{"--evaluate", "--side", "W", "--help"}, tools::HelpText()},
                     InfoCase{{"--version"},
-                             "reversi-search " + std::string(project::kVersion) + "\nkernel: " +
-                                 std::string(engine::ChosenSearchKernel().name) + "\n"},
+                             "reversi-search " + std::string(project::kVersion) +
+                                 "\nkernel: " + std::string(engine::ChosenSearchKernel().name) +
+                                 " (" + project::kArchitecture + ")\n"},
                     InfoCase{{"--version", "--help"}, tools::HelpText()},
                     InfoCase{{"--bench", "--help"}, tools::HelpText()}));
 

@@ -124,7 +124,8 @@ std::string OptionsHelp(std::span<const OptionInfo> options) {
 
 std::string VersionLine(std::string_view program) {
   return std::string(program) + ' ' + project::kVersion +
-         "\nkernel: " + std::string(engine::ChosenSearchKernel().name) + '\n';
+         "\nkernel: " + std::string(engine::ChosenSearchKernel().name) + " (" +
+         project::kArchitecture + ")\n";
 }
 
 bool CheckSearchKernel(std::string& error) {

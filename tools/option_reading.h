@@ -57,7 +57,7 @@ std::string RangeText(int low, int high, int fallback);
 std::string OptionsHelp(std::span<const OptionInfo> options);
 
 // What --version prints: the program's name, the project's version and the search kernel
-// that runs.
+// that runs, with the architecture it is built for.
 std::string VersionLine(std::string_view program);
 
 // Whether the search kernel that the environment asks for, if any, is one that the processor

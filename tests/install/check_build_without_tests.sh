@@ -2,14 +2,14 @@
 # Configures the source as a packager who builds without the tests does, in a scratch folder:
 # BUILD_TESTING off, and GoogleTest, Google Benchmark and Qt Test out of reach. Configuring must
 # succeed, and the build must link no program but those installed_files installs.
-#   check_build_without_tests.sh SOURCE SCRATCH CXX_COMPILER
+#   check_build_without_tests.sh SOURCE SCRATCH CXX_COMPILER [TOOLCHAIN_FILE]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source=$1
 scratch=$2
 rm -rf "$scratch"
 if ! cmake --no-warn-unused-cli -S "$source" -B "$scratch" -G Ninja -DCMAKE_CXX_COMPILER="$3" \
-  -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  ${4:+--toolchain "$4"} -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON \
   >"$scratch.log" 2>&1; then
   cat "$scratch.log" >&2

@@ -7,6 +7,7 @@
 #                                             describes every option of its --help
 #   check_installed.sh programs PREFIX VERSION the programs answer --version, --help and a bad
 #                                             argument as they should, without a display
+# A cross build's programs run under the emulator in REVERSI_EMULATOR.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check=$1
@@ -33,6 +34,9 @@ $listing"
 programs_dir() {
   if [ -d "$prefix/games" ]; then echo "$prefix/games"; else echo "$prefix/bin"; fi
 }
+
+# run PROGRAM ARG...: PROGRAM with ARG..., without a display, under the emulator if any.
+run() { env -u DISPLAY -u WAYLAND_DISPLAY ${REVERSI_EMULATOR:+"$REVERSI_EMULATOR"} "$@"; }
 
 # value KEY FILE: the value of KEY= in a desktop entry.
 value() { sed -n "s/^$1=//p" "$2"; }
@@ -71,7 +75,7 @@ man_pages() {
     [ -f "$page" ] || { fail "$name has no man page"; continue; }
     warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || fail "$name.6 renders with warnings: $warnings"
-    for option in $("$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    for option in $(run "$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
       zcat "$page" | grep -qF -- "${option//-/\\-}" || fail "$name.6 does not describe $option"
     done
   done
@@ -82,7 +86,7 @@ man_pages() {
 answers() {
   local program=$1 status=$2 out=$3 errLines=$4 got_status got_out got_err
   shift 4
-  got_out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$(programs_dir)/$program" "$@" 2>"$prefix.err")
+  got_out=$(run "$(programs_dir)/$program" "$@" 2>"$prefix.err")
   got_status=$?
   got_err=$(cat "$prefix.err")
   rm -f "$prefix.err"

@@ -2,7 +2,9 @@
 # Checks the Debian package that cpack made in BUILD: its name, version and dependencies, that
 # lintian finds nothing wrong, that its programs are hardened, and that it holds the installed
 # tree with the programs in /usr/games, which passes the same checks as one from cmake --install.
-#   check_package.sh BUILD
+#   check_package.sh BUILD [ARCH]
+# ARCH is the package's Debian architecture, the machine's by default; a cross build's programs
+# run under the emulator in REVERSI_EMULATOR.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1
@@ -13,7 +15,7 @@ fail() {
 }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-deb=$build/reversi_${version}_$(dpkg --print-architecture).deb
+deb=$build/reversi_${version}_${2:-$(dpkg --print-architecture)}.deb
 [ -f "$deb" ] || { fail "no $deb"; exit 1; }
 
 [ "$(dpkg-deb -f "$deb" Package)" = reversi ] || fail "Package is not reversi"
