@@ -118,8 +118,8 @@ TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
   std::atomic<bool> stop{false};
   std::atomic<bool> running{false};
   const auto pulse = [](void* context) { static_cast<std::atomic<bool>*>(context)->store(true); };
-  const engine::QuietSearch endless{SearchKind::kMinimax, 12, rules::kBlack,
-                                    engine::TopLevelBounds(rules::kBlack)};
+  const engine::QuietSearch endless =
+      engine::QuietSearch::FromTheTop(SearchKind::kMinimax, 12, rules::kBlack);
   engine::QuietOutcome outcome;
   std::thread worker([&] {
     outcome =
