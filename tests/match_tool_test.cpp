@@ -348,7 +348,12 @@ TEST_F(ScriptedClient, AClientThatLeavesBeforeTheGameLeavesTheServerServingTheNe
                                  MoveMessage('W', 25, 3), QByteArray("AIGOB   2   x\x1b")}) {
     Send(*peer, text);
   }
-  QTest::qWait(200);
+  // The bad number of the last text is reported, with the escape byte written out: then the
+  // server has read everything, and the peer may leave.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return server->Err().find("'  x\\x1b' where a number belongs") != std::string::npos; },
+      20000))
+      << server->Err();
   peer->abort();
   MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "2"}));
   ASSERT_TRUE(client.Ended());
@@ -356,9 +361,6 @@ TEST_F(ScriptedClient, AClientThatLeavesBeforeTheGameLeavesTheServerServingTheNe
   EXPECT_EQ(server->Status(), 0);
   EXPECT_EQ(client.Status(), 0);
   EXPECT_EQ(server->Out(), client.Out());
-  // The bad number is reported, with the escape byte written out.
-  EXPECT_NE(server->Err().find("'  x\\x1b' where a number belongs"), std::string::npos)
-      << server->Err();
   EXPECT_EQ(CheckMatch(client.Out(), 8).ending, Ending::kBoardFull);
 }
 
