@@ -37,3 +37,25 @@ play_match() {
   fi
   server=""
 }
+
+# expect_last_match: the last match's two sides are what later matches must print, in
+# $work/expected-server and $work/expected-client.
+expect_last_match() {
+  cp "$work/server" "$work/expected-server"
+  cp "$work/client" "$work/expected-client"
+}
+
+# same_as_expected WHO WHERE: each side of the last match printed what it printed in the
+# expected one, or the check exits with status 1 showing what WHO's side printed and what the
+# expected match, WHERE, printed.
+same_as_expected() {
+  for side in server client; do
+    if ! cmp -s "$work/expected-$side" "$work/$side"; then
+      echo "$1 the $side printed" >&2
+      cat "$work/$side" >&2
+      echo "but $2" >&2
+      cat "$work/expected-$side" >&2
+      exit 1
+    fi
+  done
+}

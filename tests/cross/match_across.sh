@@ -14,19 +14,6 @@ native() { "$peer" "$@"; }
 emulated() { "$emulator" "$program" "$@"; }
 arch=$(emulated --version | sed -n 's/^kernel: .* (\(.*\))$/\1/p')
 
-# same_as_native WHO: both sides of the last match printed the match of the two native copies.
-same_as_native() {
-  for side in server client; do
-    if ! cmp -s "$work/native" "$work/$side"; then
-      echo "with $1 the $side printed" >&2
-      cat "$work/$side" >&2
-      echo "but two copies of $peer print" >&2
-      cat "$work/native" >&2
-      exit 1
-    fi
-  done
-}
-
 # An 8 × 8 match searched a few plies deep, whose every move depends on the whole engine.
 serve() { native "$@"; }
 join() { native "$@"; }
@@ -35,12 +22,12 @@ cmp -s "$work/server" "$work/client" || {
   echo "the server and the client of two copies of $peer print different matches" >&2
   exit 1
 }
-cp "$work/server" "$work/native"
+expect_last_match
 serve() { emulated "$@"; }
 play_match 8 4 3
-same_as_native "the $arch server"
+same_as_expected "with the $arch server" "two copies of $peer print"
 serve() { native "$@"; }
 join() { emulated "$@"; }
 play_match 8 4 3
-same_as_native "the $arch client"
-echo "$arch against the machine's own build, each side once as server: $(tail -1 "$work/native")"
+same_as_expected "with the $arch client" "two copies of $peer print"
+echo "$arch against the machine's own build, each side once as server: $(tail -1 "$work/expected-server")"

@@ -17,18 +17,9 @@ trap '[ -z "$server" ] || kill "$server" 2>/dev/null || true; rm -rf "$work"' EX
 serve() { limited "$program" "$@"; }
 join() { limited "$program" "$@"; }
 play_match 6 2 1
-cp "$work/server" "$work/native-server"
-cp "$work/client" "$work/native-client"
+expect_last_match
 serve() { emulated "$cpu" "$program" "$@"; }
 join() { emulated "$cpu" "$program" "$@"; }
 play_match 6 2 1
-for side in server client; do
-  if ! cmp -s "$work/native-$side" "$work/$side"; then
-    echo "on $cpu the $side printed" >&2
-    cat "$work/$side" >&2
-    echo "but on this machine" >&2
-    cat "$work/native-$side" >&2
-    exit 1
-  fi
-done
+same_as_expected "on $cpu" "on this machine"
 echo "on $cpu the match went as on this machine: $(tail -1 "$work/server")"
