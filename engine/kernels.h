@@ -45,6 +45,7 @@ struct QuietOutcome {
   SearchResult result{0, kNoMove, kNoMove};
   std::int64_t leaves = 0;     // the positions searched: the leaves scored
   MoveScores topMoveScores{};  // the top-level node's, kUnscored where it tried no move
+  SearchWindow window;         // of the cut-off search
   bool stopped = false;
 };
 

@@ -51,7 +51,8 @@ class ParallelSearcher::Walk {
     NodeScan scan(node.side, crew_.CutOff(), bounds);
     int reported = 0;
     bool cut = false;
-    for (const TopLevels::Trial& trial : node.trials) {
+    for (int ordinal = 0; ordinal < static_cast<int>(node.trials.size()); ++ordinal) {
+      const TopLevels::Trial trial = crew_.TrialOf(index, ordinal);
       if ((index == 0 && !ReportCells(reported, CellOrder(trial.cell), scan)) || crew_.Stopped()) {
         return {scan.Best(), scan.Move()};
       }
@@ -85,13 +86,16 @@ class ParallelSearcher::Walk {
       case TopLevels::TrialKind::kSubtree:
         break;
     }
-    const std::optional<Crew::Answer> answer = crew_.Take(trial.index, childBounds);
-    if (!answer) {
+    const std::optional<Crew::Taken> taken = crew_.Take(trial.index, childBounds);
+    if (!taken) {
       return std::nullopt;
     }
-    leaves_ += answer->leaves;
+    if (taken->node >= 0) {
+      return Walked(WalkNode(taken->node, childBounds));
+    }
+    leaves_ += taken->leaves;
     // The walk asks only whether a child chose a move, not which.
-    return Outcome{answer->result.value, answer->result.x == kNoMove ? kNoMove : 0};
+    return Outcome{taken->result.value, taken->result.x == kNoMove ? kNoMove : 0};
   }
 
   std::optional<Outcome> Walked(const Outcome& outcome) const {
@@ -128,8 +132,11 @@ class ParallelSearcher::Walk {
 };
 
 ParallelSearcher::ParallelSearcher(int threads, const SearchKernel& kernel,
-                                   std::chrono::microseconds aloneFor)
-    : threads_(std::clamp(threads, 1, kMaxSearchThreads)), kernel_(kernel), aloneFor_(aloneFor) {
+                                   std::chrono::microseconds aloneFor, const SplitRule& split)
+    : threads_(std::clamp(threads, 1, kMaxSearchThreads)),
+      kernel_(kernel),
+      aloneFor_(aloneFor),
+      split_(split) {
   // The pool's, and last the walk's own.
   for (int i = 0; i < threads_; ++i) {
     members_.push_back(std::make_unique<CrewMember>());
@@ -161,7 +168,8 @@ QuietOutcome ParallelSearcher::Search(const rules::GameState& game, const QuietS
   TopLevels levels(game, search, enough);
   const bool soon =
       watcher != nullptr || (levels.Subtrees() > 0 && levels.SubtreeAt(0).depth >= kLongDepth);
-  Crew crew(levels, kernel_, pool_.get(), members_, stop_, watcher, aloneFor_, soon);
+  Crew crew(levels, kernel_, pool_.get(), members_, stop_, watcher,
+            {.aloneFor = aloneFor_, .soon = soon, .split = split_});
   return Walk(crew, game, watcher).Search(search);
 }
 

@@ -64,6 +64,20 @@ inline constexpr std::chrono::milliseconds kWatchInterval{10};
 int DefaultSearchThreads();
 inline constexpr int kMaxSearchThreads = 256;
 
+// Where the crew lays a subtree out as a node instead of searching it whole (search_crew.h):
+// at least minDepth deep, so that its hand-offs cost little beside its search, and at most
+// maxLevel levels below the top, so that the layout grows no faster than the search's time
+// however deep the search goes. A subtree whose bounds are not sure is searched in pieces one
+// after another, so it is laid out only when deeper and nearer the top.
+struct SplitRule {
+  struct Limits {
+    int minDepth;
+    int maxLevel;
+  };
+  Limits sure{6, 8};
+  Limits unsure{9, 5};
+};
+
 class ParallelSearcher {
  public:
   // Without a watcher, the caller's thread searches alone for this long before it wakes the
@@ -74,7 +88,8 @@ class ParallelSearcher {
   // Searches with threads threads (at least 1) by kernel: the caller's and threads − 1 others,
   // started here and kept until the searcher ends.
   explicit ParallelSearcher(int threads, const SearchKernel& kernel = ChosenSearchKernel(),
-                            std::chrono::microseconds aloneFor = kAloneFor);
+                            std::chrono::microseconds aloneFor = kAloneFor,
+                            const SplitRule& split = {});
   ~ParallelSearcher();
   ParallelSearcher(const ParallelSearcher&) = delete;
   ParallelSearcher& operator=(const ParallelSearcher&) = delete;
@@ -105,6 +120,7 @@ class ParallelSearcher {
   const int threads_;
   const SearchKernel& kernel_;
   const std::chrono::microseconds aloneFor_;
+  const SplitRule split_;
   std::atomic<bool> stop_ = false;
   std::vector<std::unique_ptr<CrewMember>> members_;  // the pool's, and last the walk's
   std::unique_ptr<ThreadPool> pool_;                  // none with one thread

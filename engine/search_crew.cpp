@@ -6,18 +6,19 @@ using State = TopLevels::State;
 
 Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
            const std::vector<std::unique_ptr<CrewMember>>& members, const std::atomic<bool>& stop,
-           SearchWatcher* watcher, std::chrono::microseconds aloneFor, bool soon)
+           SearchWatcher* watcher, const Settings& settings)
     : levels_(levels),
       kernel_(kernel),
       pool_(pool),
       members_(members),
       stop_(stop),
       watcher_(watcher),
-      aloneFor_(aloneFor),
+      aloneFor_(settings.aloneFor),
+      split_(settings.split),
       walker_(static_cast<int>(members.size()) - 1),
       started_(std::chrono::steady_clock::now()),
       watched_(started_) {
-  if (pool_ != nullptr && soon) {
+  if (pool_ != nullptr && settings.soon) {
     StartThreads();
   }
 }
@@ -41,33 +42,42 @@ void Crew::Finish() {
   }
 }
 
-std::optional<Crew::Answer> Crew::Take(int index, CutOffBounds bounds) {
+TopLevels::Trial Crew::TrialOf(int node, int ordinal) {
+  const std::lock_guard lock(mutex_);
+  return levels_.NodeAt(node).trials[ordinal];
+}
+
+std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
   std::unique_lock lock(mutex_);
   TopLevels::Subtree& subtree = levels_.SubtreeAt(index);
   front_ = index;
+  StartThreadsWhenDue();
+  if (ShouldSplit(subtree, bounds)) {
+    if (subtree.state == State::kRunning) {
+      GiveUp(subtree);
+    }
+    levels_.Expand(index, false);
+    changed_.notify_all();
+  }
+  if (subtree.laidOutAs >= 0) {
+    return Taken{subtree.laidOutAs, {}, 0};
+  }
   subtree.wanted = bounds;
   changed_.notify_all();
   for (;;) {
     if (Stopped()) {
       return std::nullopt;
     }
-    const bool stands = subtree.searchedWith.cutBound == bounds.cutBound &&
-                        subtree.searchedWith.passBound == bounds.passBound;
+    const bool stands = Stands(subtree, bounds);
     if (subtree.state == State::kDone && stands) {
-      return Answer{subtree.result, subtree.leaves};
+      return Taken{-1, subtree.result, subtree.leaves};
     }
     if (subtree.state == State::kDone) {
       subtree.state = State::kWaiting;
     } else if (subtree.state == State::kRunning && !stands) {
-      // Given up at once: its search stops soon and finds it so.
-      members_[subtree.worker]->stop.store(true);
-      subtree.state = State::kWaiting;
-      subtree.worker = -1;
+      GiveUp(subtree);
     }
-    if (pool_ != nullptr && !threadsStarted_ &&
-        std::chrono::steady_clock::now() - started_ >= aloneFor_) {
-      StartThreads();
-    }
+    StartThreadsWhenDue();
     int next = 0;
     CutOffBounds nextBounds{};
     if (Pick(next, nextBounds)) {
@@ -77,6 +87,41 @@ std::optional<Crew::Answer> Crew::Take(int index, CutOffBounds bounds) {
     }
     Watch(lock);
   }
+}
+
+// Under the lock: whether the subtree that the walk comes to is laid out as a node for the walk
+// to walk, so that a thread that waits can share it: its answer is neither at hand nor under
+// way with these bounds.
+bool Crew::ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const {
+  return threadsStarted_ && idle_ > 0 && subtree.laidOutAs < 0 && !Stopped() &&
+         (subtree.state == State::kWaiting || !Stands(subtree, bounds)) &&
+         ShouldExpand(subtree, true);
+}
+
+// Under the lock: whether a subtree is laid out as a node rather than searched whole, by the
+// split rule.
+bool Crew::ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const {
+  const SplitRule::Limits& limits = sure ? split_.sure : split_.unsure;
+  return levels_.CanExpand() && subtree.depth >= limits.minDepth &&
+         levels_.Depth() - subtree.depth <= limits.maxLevel;
+}
+
+// Under the lock: whether the subtree's answer, done or under way, stands with bounds. A search
+// under way stands only with the bounds it was given, since its window is not known yet.
+bool Crew::Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const {
+  if (subtree.state == State::kDone) {
+    return Holds(subtree.window, bounds, subtree.side);
+  }
+  return subtree.searchedWith.cutBound == bounds.cutBound &&
+         subtree.searchedWith.passBound == bounds.passBound;
+}
+
+// Under the lock: the subtree's search under way is given up at once; it stops soon and finds
+// it so.
+void Crew::GiveUp(TopLevels::Subtree& subtree) {
+  members_[subtree.worker]->stop.store(true);
+  subtree.state = State::kWaiting;
+  subtree.worker = -1;
 }
 
 const TopLevels::Node& Crew::Enter(int index, CutOffBounds bounds) {
@@ -105,13 +150,24 @@ void Crew::StartThreads() {
   pool_->Start([this](int member) { Work(member); });
 }
 
+void Crew::StartThreadsWhenDue() {
+  if (pool_ != nullptr && !threadsStarted_ &&
+      std::chrono::steady_clock::now() - started_ >= aloneFor_) {
+    StartThreads();
+  }
+}
+
 // On each thread of the pool: the next subtree and its search, until the walk has ended.
 void Crew::Work(int member) {
   std::unique_lock lock(mutex_);
   for (;;) {
     int index = 0;
     CutOffBounds bounds{};
-    changed_.wait(lock, [&] { return finished_ || Pick(index, bounds); });
+    while (!finished_ && !Pick(index, bounds)) {
+      ++idle_;
+      changed_.wait(lock);
+      --idle_;
+    }
     if (finished_) {
       return;
     }
@@ -119,30 +175,32 @@ void Crew::Work(int member) {
   }
 }
 
-// Under the lock: the subtree that the walk waits for, else the first after it whose bounds
-// can be guessed, with the bounds to search it with.
+// Under the lock: the subtree that the walk waits for, else the first that the likely walk
+// finds, with the bounds to search it with; a deep one is laid out as a node, and the search
+// goes on into its trials.
 bool Crew::Pick(int& index, CutOffBounds& bounds) {
   if (levels_.Subtrees() == 0) {
     return false;
   }
   const TopLevels::Subtree& front = levels_.SubtreeAt(front_);
-  if (front.state == State::kWaiting && front.wanted) {
+  if (front.state == State::kWaiting && !front.dropped && front.wanted) {
     index = front_;
     bounds = *front.wanted;
     return true;
   }
-  for (int i = front_; i < levels_.Subtrees(); ++i) {
-    const TopLevels::Subtree& subtree = levels_.SubtreeAt(i);
-    if (subtree.state != State::kWaiting || subtree.dropped) {
+  for (;;) {
+    const std::optional<TopLevels::Candidate> candidate = levels_.FirstToSearch();
+    if (!candidate) {
+      return false;
+    }
+    if (ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
+      levels_.Expand(candidate->subtree, !candidate->sure);
       continue;
     }
-    if (const std::optional<CutOffBounds> guess = levels_.Guess(subtree.parent, subtree.ordinal)) {
-      index = i;
-      bounds = *guess;
-      return true;
-    }
+    index = candidate->subtree;
+    bounds = candidate->bounds;
+    return true;
   }
-  return false;
 }
 
 // Searches the subtree with bounds on member's thread, without the lock, which it holds
@@ -154,6 +212,8 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, int index, CutOff
   subtree.searchedWith = bounds;
   CrewMember& self = *members_[member];
   self.stop.store(Stopped());
+  const bool helps = member == walker_ && index != front_;
+  walkerHelps_ = helps || walkerHelps_;
   lock.unlock();
   const QuietSearch search(levels_.Kind(), subtree.depth, subtree.side, bounds);
   SearchSignals signals{.stop = &self.stop};
@@ -163,6 +223,13 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, int index, CutOff
   }
   const QuietOutcome outcome = kernel_.search(subtree.position, search, signals);
   lock.lock();
+  if (helps) {
+    walkerHelps_ = false;
+  } else if (index == front_ && walkerHelps_ && levels_.CutOff() && idle_ > 0) {
+    // The walk goes on at once: the guess that its thread searches is left to a thread that
+    // waits. The full-width search keeps every answer, and so keeps it searching.
+    members_[walker_]->stop.store(true);
+  }
   // Unless the walk has given this search up meanwhile.
   if (subtree.state == State::kRunning && subtree.worker == member) {
     subtree.worker = -1;
@@ -172,6 +239,7 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, int index, CutOff
       subtree.state = State::kDone;
       subtree.result = outcome.result;
       subtree.leaves = outcome.leaves;
+      subtree.window = outcome.window;
     }
   }
   changed_.notify_all();

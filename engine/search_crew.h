@@ -2,12 +2,16 @@
 // thread and the threads of the pool, under one lock that guards the top levels.
 //
 //   - The walk takes each subtree's answer in its order (Take), with the bounds that it hands
-//     the subtree. An answer searched with other bounds is thrown away and the subtree searched
-//     again.
+//     the subtree. An answer that does not stand with them is searched again.
 //   - Meanwhile every thread picks the subtree that the walk waits for, else the first one in
-//     the walk's order whose bounds can be guessed (speculation), and searches it whole with
-//     the kernel. The walk's thread is one of them while it waits. The subtrees below the
-//     trials after a cut are dropped, and their searches stopped.
+//     the walk's order whose bounds the likely walk can guess (speculation), and searches it
+//     whole with the kernel. The walk's thread is one of them while it waits. The subtrees
+//     below the trials after a cut are dropped, and their searches stopped.
+//   - A deep subtree is laid out as a node instead, for its trials to be shared, as the young
+//     brothers wait concept splits a tree at every node deep enough: one whose bounds are sure,
+//     which the walk would otherwise wait for while it is searched whole, and one whose bounds
+//     are not, which is then searched in pieces in order, so that once its bounds become sure
+//     the rest of it can be shared too.
 //   - The watcher is called every kWatchInterval on the walk's thread, as it waits and from
 //     inside its own searches.
 #pragma once
@@ -35,22 +39,35 @@ struct CrewMember {
 
 class Crew {
  public:
-  // members: one per thread of the pool, and last the walk's own. The crew starts the pool's
-  // threads at once when soon, else once the walk has searched alone for aloneFor.
+  // How the crew goes about it: it starts the pool's threads at once when soon, else once the
+  // walk has searched alone for aloneFor, and lays subtrees out as nodes by split.
+  struct Settings {
+    std::chrono::microseconds aloneFor;
+    bool soon;
+    SplitRule split;
+  };
+  // members: one per thread of the pool, and last the walk's own.
   Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
        const std::vector<std::unique_ptr<CrewMember>>& members, const std::atomic<bool>& stop,
-       SearchWatcher* watcher, std::chrono::microseconds aloneFor, bool soon);
+       SearchWatcher* watcher, const Settings& settings);
   ~Crew();
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
-  // A subtree's answer for the walk, with its leaves.
-  struct Answer {
+  // On the walk's thread: the node's trial of order ordinal, which a thread may lay out as a
+  // node meanwhile.
+  TopLevels::Trial TrialOf(int node, int ordinal);
+
+  // What the walk takes at a subtree: its answer with its leaves, or the node that it was laid
+  // out as, for the walk to walk instead.
+  struct Taken {
+    int node;  // or -1
     SearchResult result;
     std::int64_t leaves;
   };
-  // On the walk's thread: the answer of the subtree with bounds; none once stopped.
-  std::optional<Answer> Take(int subtree, CutOffBounds bounds);
+  // On the walk's thread, as it comes to the subtree with bounds: its answer, or its node; none
+  // once stopped.
+  std::optional<Taken> Take(int subtree, CutOffBounds bounds);
 
   // On the walk's thread: the node as the walk enters it with bounds, its scan begun.
   const TopLevels::Node& Enter(int node, CutOffBounds bounds);
@@ -68,8 +85,12 @@ class Crew {
   // The pulse comes every few microseconds; reading the clock at each one took a tenth of
   // the search's time.
   static constexpr unsigned kPulsesPerClockCheck = 16;
-
   void StartThreads();
+  void StartThreadsWhenDue();
+  bool Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
+  bool ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
+  bool ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const;
+  void GiveUp(TopLevels::Subtree& subtree);
   void Work(int member);
   bool Pick(int& subtree, CutOffBounds& bounds);
   void Run(std::unique_lock<std::mutex>& lock, int member, int subtree, CutOffBounds bounds);
@@ -85,12 +106,16 @@ class Crew {
   const std::atomic<bool>& stop_;
   SearchWatcher* const watcher_;
   const std::chrono::microseconds aloneFor_;
+  const SplitRule split_;
   const int walker_;  // the walk's member
 
   std::mutex mutex_;
   std::condition_variable changed_;  // the walk or a thread moved on
-  int front_ = 0;                    // the subtree that the walk took last
+  int front_ = 0;                    // the subtree that the walk came to last
   bool finished_ = false;
+  int idle_ = 0;  // threads of the pool that wait for a subtree to search
+  // The walk's thread searches a subtree that the walk does not wait for.
+  bool walkerHelps_ = false;
   std::chrono::steady_clock::time_point started_;
   // When the watcher was last called; on the walk's thread.
   std::chrono::steady_clock::time_point watched_;

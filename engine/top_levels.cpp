@@ -20,6 +20,19 @@ TopLevels::TopLevels(const rules::GameState& game, const QuietSearch& search, st
   }
 }
 
+int TopLevels::Expand(int index, bool inPieces) {
+  Subtree& subtree = subtrees_[index];
+  subtree.dropped = true;
+  rules::GameState game = subtree.position;
+  const int node = LayOut(game, subtree.parent, subtree.ordinal, 1, subtree.depth, subtree.side);
+  nodes_[node].inPieces = inPieces;
+  Trial& trial = nodes_[subtree.parent].trials[subtree.ordinal];
+  trial.kind = TrialKind::kNode;
+  trial.index = node;
+  subtree.laidOutAs = node;
+  return node;
+}
+
 // The node with its trials, recursively down to the subtrees levels down; returns its index.
 // The game is left as it was.
 int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth,
@@ -59,43 +72,80 @@ int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int level
   return index;
 }
 
-// A later trial waits until its elder sibling has been walked (young brothers wait). A node
-// that the walk has not entered yet still has its initial best, and hands its first child its
-// passBound, its parent's best when the walk comes to it: only that much of its bounds is
-// guessed.
-std::optional<CutOffBounds> TopLevels::Guess(int index, int ordinal) const {
-  if (!cutOff_) {
-    return CutOffBounds{};
-  }
-  const Node& node = nodes_[index];
-  if (node.scan) {
-    if (ordinal > 0 && node.scan->Trials() == 0) {
-      return std::nullopt;
-    }
-    return node.scan->ChildBounds();
-  }
-  if (ordinal > 0) {
-    return std::nullopt;
-  }
-  const std::optional<int> passBound =
-      node.parent < 0 ? search_.bounds.passBound : BestBefore(node.parent, node.ordinal);
-  if (!passBound) {
-    return std::nullopt;
-  }
-  // The node's cutBound does not reach its children.
-  return NodeScan(node.side, cutOff_, {0, *passBound}).ChildBounds();
+std::optional<TopLevels::Candidate> TopLevels::FirstToSearch() const {
+  std::optional<Candidate> found;
+  const NodeScan top = nodes_[0].scan.value_or(NodeScan(search_.side, cutOff_, search_.bounds));
+  WalkLikely(0, {top, true}, found);
+  return found;
 }
 
-// The best of the node as the walk will likely come to its trial of order ordinal.
-std::optional<int> TopLevels::BestBefore(int index, int ordinal) const {
+// The likely walk of the node from its likely scan, until it finds a candidate. Returns the
+// node's answer when every trial it takes has an answer at hand.
+std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan likely,
+                                                       std::optional<Candidate>& found) const {
   const Node& node = nodes_[index];
-  if (ordinal == 0) {
-    return SignOf(node.side) * kInitialBest;
+  NodeScan& scan = likely.scan;
+  bool complete = true;
+  bool answered = scan.Trials() > 0;
+  for (int i = scan.Trials(); i < static_cast<int>(node.trials.size()); ++i) {
+    const Trial& trial = node.trials[i];
+    // The full-width search hands every trial the same bounds: none.
+    const bool guessable = !cutOff_ || i == 0 || answered;
+    const std::optional<Answer> answer = TrialLikely(trial, likely, guessable, found);
+    if (found) {
+      return std::nullopt;
+    }
+    if (!answer) {
+      complete = false;
+      if (node.inPieces && !likely.sure) {
+        break;
+      }
+      likely.sure = likely.sure && !cutOff_;
+      continue;
+    }
+    answered = true;
+    if (scan.Record(trial.cell, answer->value, answer->competes)) {
+      break;
+    }
   }
-  if (node.scan && node.scan->Trials() > 0) {
-    return node.scan->Best();
+  if (!complete) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return Answer{scan.Best(), scan.Move() != kNoMove};
+}
+
+// One trial on the likely walk: its answer if at hand, else none, having found a candidate
+// at it or below it when its bounds are guessable.
+std::optional<TopLevels::Answer> TopLevels::TrialLikely(const Trial& trial,
+                                                        const LikelyScan& likely, bool guessable,
+                                                        std::optional<Candidate>& found) const {
+  const CutOffBounds bounds = likely.scan.ChildBounds();
+  switch (trial.kind) {
+    case TrialKind::kLeaf:
+      return Answer{trial.value, true};
+    case TrialKind::kSubtree: {
+      const Subtree& subtree = subtrees_[trial.index];
+      const bool done = subtree.state == State::kDone;
+      if (done && Holds(subtree.window, bounds, subtree.side)) {
+        return Answer{subtree.result.value, subtree.result.x != kNoMove};
+      }
+      // An answer that does not stand with these bounds is searched again with them.
+      if (guessable && (done || subtree.state == State::kWaiting) && !subtree.dropped) {
+        found = Candidate{trial.index, bounds, likely.sure};
+      }
+      return std::nullopt;
+    }
+    case TrialKind::kNode:
+      break;
+  }
+  if (!guessable) {
+    return std::nullopt;
+  }
+  const Node& child = nodes_[trial.index];
+  if (child.scan) {
+    return WalkLikely(trial.index, {*child.scan, true}, found);
+  }
+  return WalkLikely(trial.index, {NodeScan(child.side, cutOff_, bounds), likely.sure}, found);
 }
 
 }  // namespace engine

@@ -1,14 +1,20 @@
 // What a parallel search searches: the top levels of its tree, laid out as nodes whose trials
-// are leaves, nodes or subtrees, the subtrees numbered in the order in which the one-thread
-// search takes them (the walk's order). A thread searches a subtree whole with the one-thread
-// search.
+// are leaves, nodes or subtrees, taken in the order of the one-thread search (the walk's
+// order). A thread searches a subtree whole with the one-thread search, or lays it out as one
+// more node (Expand) whose trials several threads can share, so that the top levels grow
+// where the search would otherwise wait for one thread.
 //
-// The bounds of the cut-off search are guessed here for the subtrees ahead of the walk, from
-// what the walk has published of the nodes it has entered. Nothing here knows of threads: the
-// crew (search_crew.h) reads and writes it under its lock.
+// The bounds of the cut-off search are guessed here for the subtrees ahead of the walk, by a
+// likely walk: it goes on from what the walk has published of the nodes it has entered, takes
+// every answer at hand that stands with the bounds it would hand that trial (SearchWindow),
+// and passes over a trial whose answer is not at hand as if it neither improved its node's
+// best nor cut. A later trial is guessed only once an elder sibling has an answer (young
+// brothers wait). Bounds guessed with no trial passed over are sure: the walk will hand them.
+// Nothing here knows of threads: the crew (search_crew.h) reads and writes it under its lock.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -38,6 +44,10 @@ class TopLevels {
     std::vector<Trial> trials;
     // The walk's scan, published as it goes, once the walk has entered the node.
     std::optional<NodeScan> scan;
+    // Laid out from a subtree whose bounds were not sure: while they are not, the likely walk
+    // takes its trials one by one, passing none over, so that it is searched in pieces but
+    // no more widely than whole.
+    bool inPieces = false;
   };
 
   enum class State { kWaiting, kRunning, kDone };
@@ -49,14 +59,17 @@ class TopLevels {
     int parent = 0;
     int ordinal = 0;
     State state = State::kWaiting;
-    bool dropped = false;                // after a trial that cut: the walk will never take it
+    // The walk will never take it: after a trial that cut, or once laid out as a node.
+    bool dropped = false;
+    int laidOutAs = -1;                  // the node, once laid out as one
     int worker = -1;                     // which one, while running
     CutOffBounds searchedWith{};         // running or done
     std::optional<CutOffBounds> wanted;  // the walk's bounds, once the walk has reached it
     // Once done: its answer, without the move scores of a whole outcome, so that laying out
-    // the subtrees touches few fresh pages.
+    // the subtrees touches few fresh pages, and the bounds with which it stands.
     SearchResult result{};
     std::int64_t leaves = 0;
+    SearchWindow window;
   };
 
   // Lays out the top of search from game: enough subtrees, or as many as kMaxLevels give.
@@ -64,15 +77,29 @@ class TopLevels {
 
   bool CutOff() const { return cutOff_; }
   SearchKind Kind() const { return search_.kind; }
+  int Depth() const { return search_.depth; }
   const Node& NodeAt(int index) const { return nodes_[index]; }
   Node& NodeAt(int index) { return nodes_[index]; }
   Subtree& SubtreeAt(int index) { return subtrees_[index]; }
   const Subtree& SubtreeAt(int index) const { return subtrees_[index]; }
   int Subtrees() const { return static_cast<int>(subtrees_.size()); }
 
-  // The bounds that the walk will likely hand the trial of order ordinal of the node, from
-  // what it has published so far; none while they cannot be told.
-  std::optional<CutOffBounds> Guess(int node, int ordinal) const;
+  // Whether another subtree may be laid out as a node: the layout's memory is bounded.
+  bool CanExpand() const { return subtrees_.size() < kMaxSubtrees; }
+  // Lays the subtree out as a node one level deeper, in its place among its parent's trials;
+  // the subtree is dropped. Returns the node's index.
+  int Expand(int subtree, bool inPieces);
+
+  // A subtree to search, with the bounds that the likely walk hands it, and whether they are
+  // sure.
+  struct Candidate {
+    int subtree;
+    CutOffBounds bounds;
+    bool sure;
+  };
+  // The first in the walk's order that waits, or was searched with bounds for which its answer
+  // does not stand; none while no such subtree's bounds can be guessed.
+  std::optional<Candidate> FirstToSearch() const;
 
   // The subtrees below the node's trials from ordinal on, which the walk will never take:
   // calls drop(subtree) for each not yet dropped.
@@ -95,17 +122,33 @@ class TopLevels {
  private:
   // The top levels hold enough subtrees to keep every thread busy while some wait for their
   // bounds, and few enough that laying them out and walking them cost nothing beside the
-  // search. Deeper, the bounds of the subtrees hang on more bests and would be guessed wrong
-  // more often.
+  // search. Deeper, the subtrees are laid out as nodes only where the search needs them.
   static constexpr int kMaxLevels = 3;
+  // Some 30 MB of positions at most, however long the search.
+  static constexpr std::size_t kMaxSubtrees = std::size_t{1} << 16;
+
+  // What a trial hands its node: its value, and whether it competes for the best (Takes).
+  struct Answer {
+    int value;
+    bool competes;
+  };
+  // A node's scan on the likely walk, and whether the walk will surely come to it so.
+  struct LikelyScan {
+    NodeScan scan;
+    bool sure;
+  };
 
   int LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth, char side);
-  std::optional<int> BestBefore(int node, int ordinal) const;
+  std::optional<Answer> WalkLikely(int node, LikelyScan likely,
+                                   std::optional<Candidate>& found) const;
+  std::optional<Answer> TrialLikely(const Trial& trial, const LikelyScan& likely, bool guessable,
+                                    std::optional<Candidate>& found) const;
 
   const QuietSearch search_;
   const bool cutOff_;
-  std::vector<Node> nodes_;  // in the walk's order, the top first
-  std::vector<Subtree> subtrees_;
+  // Deques, so that a node or a subtree stays where it is while others are laid out.
+  std::deque<Node> nodes_;  // the top first
+  std::deque<Subtree> subtrees_;
 };
 
 }  // namespace engine

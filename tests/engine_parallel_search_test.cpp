@@ -51,8 +51,11 @@ void ExpectSameOutcome(const engine::QuietOutcome& expected, const engine::Quiet
 
 const SearchKind kBothKinds[] = {SearchKind::kMinimax, SearchKind::kCutOff};
 
+using SearcherFor = engine::ParallelSearcher& (*)(int threads);
+
 void ExpectSameAtAllThreadCounts(const rules::GameState& position, int depth,
-                                 std::span<const SearchKind> kinds = kBothKinds) {
+                                 std::span<const SearchKind> kinds = kBothKinds,
+                                 SearcherFor searcherFor = SearcherWith) {
   for (const SearchKind kind : kinds) {
     for (const char side : {rules::kBlack, rules::kWhite}) {
       const engine::QuietOutcome expected = engine::RunSearch(position, kind, depth, side);
@@ -62,7 +65,7 @@ void ExpectSameAtAllThreadCounts(const rules::GameState& position, int depth,
                      " on " + rules::FormatBoardRows(position));
         const rules::GameState before = position;
         ExpectSameOutcome(expected,
-                          engine::RunSearch(SearcherWith(threads), position, kind, depth, side));
+                          engine::RunSearch(searcherFor(threads), position, kind, depth, side));
         EXPECT_EQ(position.board, before.board);
         if (testing::Test::HasFailure()) {
           return;
@@ -112,6 +115,25 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EverySize,
                                          SizeCase{7, 5}, SizeCase{8, 5}, SizeCase{9, 4},
                                          SizeCase{10, 4}, SizeCase{11, 4}, SizeCase{12, 4},
                                          SizeCase{14, 3}, SizeCase{16, 3}, SizeCase{20, 3}));
+
+// Subtrees laid out as nodes wherever they can be: as the walk comes to them, as a thread picks
+// them with sure bounds, and in pieces with bounds that are not sure.
+class SplitEverywhere : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(SplitEverywhere, FindsTheOneThreadAnswer) {
+  const auto [n, depth] = GetParam();
+  const SearcherFor splitting = SearcherSplitBy<kSplitEverywhere>;
+  ExpectSameAtAllThreadCounts(StartPosition(n), depth, kBothKinds, splitting);
+  for (unsigned seed = 1; seed <= 2; ++seed) {
+    ExpectSameAtAllThreadCounts(PlayedOutPosition(n, n * n / 2, seed * 17 + n), depth - 1,
+                                kBothKinds, splitting);
+  }
+  ExpectSameAtAllThreadCounts(PlayedOutPosition(n, n * n - 7, 3), depth + 1, kBothKinds, splitting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SplitEverywhere,
+                         testing::Values(SizeCase{4, 6}, SizeCase{6, 5}, SizeCase{8, 4},
+                                         SizeCase{10, 4}, SizeCase{20, 3}));
 
 // No subtree at all: a side without a move, and a search of depth 0.
 TEST(ParallelSearch, FindsTheOneThreadAnswerWithoutASubtree) {

@@ -10,6 +10,8 @@
 // below its bound: negating a value turns white's comparisons into black's, strictness and all.
 #pragma once
 
+#include <limits>
+
 #include "engine/kernel/kernel_namespace.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
@@ -21,6 +23,25 @@ namespace engine {
 struct CutOffBounds {
   int cutBound;
   int passBound;
+};
+
+// The cut bounds with which a node's cut tests all go as they went: above every trial value
+// that cut, and at most every one that did not, from the point of view of the node's side.
+struct CutInterval {
+  int above = std::numeric_limits<int>::min();
+  int upTo = std::numeric_limits<int>::max();
+
+  constexpr bool Holds(int cutBound) const { return above < cutBound && cutBound <= upTo; }
+};
+
+// The bounds with which a cut-off search takes the course it took, and so finds the same answer
+// and leaves (a window of validity, as a fail-soft search has). Only two levels read the bounds
+// that the search is handed: its top node's cut tests read its cutBound, and those of the top
+// node's children read its passBound, as their cutBound, negated. Below them every bound comes
+// from the bests of nodes inside the search (ChildBounds).
+struct SearchWindow {
+  CutInterval top;
+  CutInterval children;
 };
 
 REVERSI_KERNEL_BEGIN
@@ -57,6 +78,23 @@ constexpr bool Takes(bool competes, int value, int best) {
 // Strict as well: a trial equal to the bound goes on. The trial's own value is tested, whether
 // or not it competed for the best.
 constexpr bool CutsOff(int value, int cutBound) { return value < cutBound; }
+
+// Whether a search of side to move at the top, with window, takes the same course with bounds,
+// from black's point of view.
+constexpr bool Holds(const SearchWindow& window, CutOffBounds bounds, char side) {
+  const int sign = SignOf(side);
+  return window.top.Holds(sign * bounds.cutBound) &&
+         window.children.Holds(-sign * bounds.passBound);
+}
+
+// Narrows interval to the cut bounds with which the cut test of value goes as it went.
+constexpr void NarrowTo(CutInterval& interval, int value, bool cut) {
+  if (cut) {
+    interval.above = value > interval.above ? value : interval.above;
+  } else {
+    interval.upTo = value < interval.upTo ? value : interval.upTo;
+  }
+}
 
 // One node's scan, trial by trial, by the rules above, for the parallel walk and the takeover:
 // values and bounds from black's point of view in and out.

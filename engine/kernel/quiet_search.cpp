@@ -54,6 +54,7 @@ QuietOutcome SearchTreeOf(rules::GameState& game, const QuietSearch& search,
       tree.Search(depth, search.side, outcome.result.x, outcome.result.y, bounds);
   outcome.leaves = control.PositionsSearched();
   outcome.topMoveScores = control.TopMoveScores();
+  outcome.window = control.Window();
   outcome.stopped = control.StopRequested();
   return outcome;
 }

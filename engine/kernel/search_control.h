@@ -7,6 +7,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/node_rules.h"
 #include "engine/search_hooks.h"
 #include "engine/search_signals.h"
 
@@ -30,6 +31,9 @@ class SearchControl {
   // where it tried none.
   const MoveScores& TopMoveScores() const { return topMoveScores_; }
 
+  // The bounds with which the last cut-off search would have taken the same course.
+  const SearchWindow& Window() const { return window_; }
+
   // Called from a hook, for instance when the window is closing: every node of the running
   // search returns at once, with the board restored and no further hook called. The value it
   // returns then means nothing; the flag stays set until ClearStop.
@@ -48,6 +52,7 @@ class SearchControl {
   std::int64_t positionsSearched_ = 0;
   CellScores cellScores_{};
   MoveScores topMoveScores_{};
+  SearchWindow window_;
   bool stopRequested_ = false;
   SearchSignals signals_;
 };

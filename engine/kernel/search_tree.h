@@ -112,6 +112,7 @@ class SearchTree {
     if constexpr (kCutOff) {
       ownBounds = {sign * bounds.cutBound, sign * bounds.passBound};
     }
+    control_.window_ = {};
     const Position position = board_.PositionOf(ColourOf(side));
     Node node(nullptr, 0, depth, sign, ownBounds, position, board_.OwnScore(position),
               Board::Discs(position), levels_[0]);
@@ -236,7 +237,7 @@ class SearchTree {
       // Step 4. The node then ends without NodeDone, since the hooks showed nothing when the
       // quiet scan began and cannot start before it ends: only the top node's scores are read
       // afterwards.
-      if (kLeaves && CallsNoMoreHooks(node)) {
+      if (kLeaves && ReadsNoBounds(node) && CallsNoMoreHooks(node)) {
         if (node.level == 0) {
           node.scoresKept = true;
           ScanQuietly<true>(node, choice, cell, flips, candidates);
@@ -280,7 +281,7 @@ class SearchTree {
         return false;
       }
       // Step 9. The trial's own value is tested, whether or not it competed for the best.
-      if (kCutOff && CutsOff(trial.value, CutBoundOf(node.bounds))) {
+      if (kCutOff && CutTest(node, trial.value)) {
         return true;
       }
     }
@@ -334,6 +335,21 @@ class SearchTree {
     }
     return true;
   }
+
+  // Step 9, the cut test, which narrows the search's window on the two levels whose cut tests
+  // read the bounds it was handed.
+  REVERSI_INLINE bool CutTest(const Node& node, int value) {
+    const bool cut = CutsOff(value, CutBoundOf(node.bounds));
+    if (!ReadsNoBounds(node)) {
+      NarrowTo(node.level == 0 ? control_.window_.top : control_.window_.children, value, cut);
+    }
+    return cut;
+  }
+
+  // Whether a node's cut tests read none of the bounds handed to the search: below the top two
+  // levels, or in the full-width search. Only such nodes take the quiet scan, which keeps no
+  // window.
+  static bool ReadsNoBounds(const Node& node) { return !kCutOff || node.level > 1; }
 
   // Step 4: whether the rest of a scan whose trials are all leaves calls no hook: the hooks
   // show nothing, and the depth setting is settled on another depth than the node's or not
