@@ -6,12 +6,14 @@
 //     tree laid out as nodes whose trials end in subtrees, and the walk, which takes the top
 //     levels in order on the caller's thread exactly as the one-thread search does: the same
 //     bounds, best moves and cut-offs, the leaves counted as they come. At a subtree the walk
-//     takes its answer searched with the walk's own bounds.
+//     takes an answer that stands with the walk's own bounds: one searched with bounds inside
+//     whose window they fall (SearchWindow). A subtree may be laid out as one more node as
+//     the search goes, and the walk then walks that node.
 //   - Who searches it (search_crew.h): the threads, started once, which search the subtrees
-//     ahead of the walk with the bounds guessed from what the walk has found so far
-//     (speculation; an answer with other bounds than the walk's is thrown away and searched
-//     again, so only answers that stand are counted), the walk's thread among them while it
-//     waits, and the watcher's clock.
+//     ahead of the walk with the bounds guessed from what the walk and the answers at hand
+//     tell (speculation; an answer that does not stand is searched again, so only answers
+//     that stand are counted), lay out the deep ones as nodes to share them, the walk's thread
+//     among them while it waits, and the watcher's clock.
 // The full-width search has no bounds, so there every answer stands. A watcher (the window)
 // sees the top node's progress as the one-thread search reports it, and may take the search
 // over at a top-level cell to go on with hooks on its own thread (top_handover.h).

@@ -20,7 +20,9 @@
 //           improves on it.
 //   Step 8. The trial taken back: TrialUndone.
 //   Step 9. The cut-off test, in the cut-off search only: a trial below the cut bound ends
-//           the scan (Step 11). Otherwise on with Step 2.
+//           the scan (Step 11). Otherwise on with Step 2. On the top two levels, whose cut
+//           tests read the bounds the search was handed, each test also narrows the search's
+//           window (node_rules.h); those levels never take the quiet scan of Step 4.
 //   Step 10. The depth setting asked for the cells after the last move, as in Step 3.
 //   Step 11. NodeDone, and the best value and its move handed back.
 // A stop requested in any hook ends every node at once, without a further hook; so does the
