@@ -2,13 +2,16 @@
 // the search tool's, which show nothing, on one thread and on 2, 4, … up to one per core, and
 // the longest time the
 // window went without handling its events. Each time is the best of a few runs, since the
-// machine may be busy.
+// machine may be busy. Both searches find their threads at rest, as a computer turn does:
+// threads started just before a search wake faster, their processors still awake, and on
+// 8 threads that alone gave the tool a few milliseconds on searches of ten.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
@@ -18,6 +21,9 @@
 namespace {
 
 using Seconds = std::chrono::duration<double>;
+
+// How long the threads of both searches wait before the timed search.
+constexpr std::chrono::milliseconds kRest{50};
 
 struct Case {
   int size;
@@ -30,6 +36,7 @@ Seconds ToolSearch(const Case& c, int threads) {
   rules::GameState game;
   rules::ResetBoard(game, c.size);
   engine::ParallelSearcher searcher(threads);
+  std::this_thread::sleep_for(kRest);
   const auto start = std::chrono::steady_clock::now();
   engine::RunSearch(searcher, game, c.kind, c.depth, rules::kBlack);
   return std::chrono::steady_clock::now() - start;
@@ -57,6 +64,7 @@ WindowFigures WindowSearch(const Case& c, int threads) {
   // The window is on the screen before the turn, as when the person plays: its first paint
   // is not the turn's.
   QApplication::processEvents();
+  std::this_thread::sleep_for(kRest);
 
   // A timer due every millisecond fires whenever the window handles its events.
   QElapsedTimer sinceEvents;
