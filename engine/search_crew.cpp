@@ -112,8 +112,7 @@ bool Crew::Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const 
   if (subtree.state == State::kDone) {
     return Holds(subtree.window, bounds, subtree.side);
   }
-  return subtree.searchedWith.cutBound == bounds.cutBound &&
-         subtree.searchedWith.passBound == bounds.passBound;
+  return subtree.searchedWith == bounds;
 }
 
 // Under the lock: the subtree's search under way is given up at once; it stops soon and finds
@@ -213,7 +212,9 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, int index, CutOff
   CrewMember& self = *members_[member];
   self.stop.store(Stopped());
   const bool helps = member == walker_ && index != front_;
-  walkerHelps_ = helps || walkerHelps_;
+  if (helps) {
+    walkerHelps_ = true;
+  }
   lock.unlock();
   const QuietSearch search(levels_.Kind(), subtree.depth, subtree.side, bounds);
   SearchSignals signals{.stop = &self.stop};

@@ -20,7 +20,7 @@ TopLevels::TopLevels(const rules::GameState& game, const QuietSearch& search, st
   }
 }
 
-int TopLevels::Expand(int index, bool inPieces) {
+void TopLevels::Expand(int index, bool inPieces) {
   Subtree& subtree = subtrees_[index];
   subtree.dropped = true;
   rules::GameState game = subtree.position;
@@ -30,7 +30,6 @@ int TopLevels::Expand(int index, bool inPieces) {
   trial.kind = TrialKind::kNode;
   trial.index = node;
   subtree.laidOutAs = node;
-  return node;
 }
 
 // The node with its trials, recursively down to the subtrees levels down; returns its index.

@@ -87,8 +87,8 @@ class TopLevels {
   // Whether another subtree may be laid out as a node: the layout's memory is bounded.
   bool CanExpand() const { return subtrees_.size() < kMaxSubtrees; }
   // Lays the subtree out as a node one level deeper, in its place among its parent's trials;
-  // the subtree is dropped. Returns the node's index.
-  int Expand(int subtree, bool inPieces);
+  // the subtree is dropped, and tells the node as laidOutAs.
+  void Expand(int subtree, bool inPieces);
 
   // A subtree to search, with the bounds that the likely walk hands it, and whether they are
   // sure.

@@ -23,6 +23,8 @@ namespace engine {
 struct CutOffBounds {
   int cutBound;
   int passBound;
+
+  friend constexpr bool operator==(const CutOffBounds&, const CutOffBounds&) = default;
 };
 
 // The cut bounds with which a node's cut tests all go as they went: above every trial value
