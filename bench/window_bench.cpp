@@ -1,17 +1,21 @@
 // The window's side of a long search: how much its hooks cost, its diagnostics off, against
 // the search tool's, which show nothing, on one thread and on 2, 4, … up to one per core, and
-// the longest time the
-// window went without handling its events. Each time is the best of a few runs, since the
-// machine may be busy. Both searches find their threads at rest, as a computer turn does:
-// threads started just before a search wake faster, their processors still awake, and on
-// 8 threads that alone gave the tool a few milliseconds on searches of ten.
+// the longest time the window went without handling its events. Each time is the median of
+// many runs, the two searches taking turns so that both meet the same load: a search of ten
+// milliseconds on threads varies by a fifth from run to run, and the fastest of a few runs is
+// one rare run's. Both searches find their threads at rest, as a computer turn does: threads
+// started just before a search wake faster, their processors still awake, and on 8 threads
+// that alone gave the tool a few milliseconds on searches of ten.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
@@ -48,12 +52,11 @@ struct WindowFigures {
   Seconds longestGap;
 };
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 21;
 
 // A computer turn in the window from the start position, its diagnostics off.
 WindowFigures WindowSearch(const Case& c, int threads) {
   TForm1 form;
-  form.SetSearchThreads(threads);
   form.SetMessageBox([](const QString&) {});
   form.SetBlinkStep(std::chrono::milliseconds(0));
   form.SpinEdit1->setValue(c.size);
@@ -64,6 +67,10 @@ WindowFigures WindowSearch(const Case& c, int threads) {
   // The window is on the screen before the turn, as when the person plays: its first paint
   // is not the turn's.
   QApplication::processEvents();
+  // Its threads start where the tool's do, just before their rest: threads started before
+  // the window was set up were woken onto busy processors more often, which on 2 threads
+  // cost the turn a fifth of a 20 ms search.
+  form.SetSearchThreads(threads);
   std::this_thread::sleep_for(kRest);
 
   // A timer due every millisecond fires whenever the window handles its events.
@@ -86,23 +93,32 @@ WindowFigures WindowSearch(const Case& c, int threads) {
   return {form.ThinkingTime(), turn, std::chrono::nanoseconds(longestGapNs)};
 }
 
-struct BestFigures {
-  Seconds tool = Seconds::max();
-  WindowFigures window{Seconds::max(), Seconds::max(), Seconds::zero()};
+Seconds Median(std::vector<Seconds> times) {
+  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::nth_element(times.begin(), middle, times.end());
+  return *middle;
+}
+
+struct TypicalFigures {
+  Seconds tool;
+  WindowFigures window;
 };
 
-// The best search of the tool and of the window on threads, run by turns so that both meet
-// the same load, and the longest gap of all the window's runs.
-BestFigures BestOf(const Case& c, int threads) {
-  BestFigures best;
+// The median search of the tool and of the window on threads, and the longest gap of all the
+// window's runs.
+TypicalFigures TypicalOf(const Case& c, int threads) {
+  std::vector<Seconds> tool;
+  std::vector<Seconds> search;
+  std::vector<Seconds> turn;
+  Seconds longestGap = Seconds::zero();
   for (int run = 0; run < kRuns; ++run) {
-    best.tool = std::min(best.tool, ToolSearch(c, threads));
+    tool.push_back(ToolSearch(c, threads));
     const WindowFigures figures = WindowSearch(c, threads);
-    best.window.search = std::min(best.window.search, figures.search);
-    best.window.turn = std::min(best.window.turn, figures.turn);
-    best.window.longestGap = std::max(best.window.longestGap, figures.longestGap);
+    search.push_back(figures.search);
+    turn.push_back(figures.turn);
+    longestGap = std::max(longestGap, figures.longestGap);
   }
-  return best;
+  return {Median(tool), {Median(search), Median(turn), longestGap}};
 }
 
 }  // namespace
@@ -116,9 +132,9 @@ int main(int argc, char** argv) {
                         {10, 10, SearchKind::kCutOff},
                         {20, 9, SearchKind::kCutOff}};
   for (const Case& c : cases) {
-    const BestFigures best = BestOf(c, 1);
-    const Seconds tool = best.tool;
-    const WindowFigures& window = best.window;
+    const TypicalFigures alone = TypicalOf(c, 1);
+    const Seconds tool = alone.tool;
+    const WindowFigures& window = alone.window;
     std::printf(
         "%dx%d %s depth %d: window search %.4f s, search tool %.4f s, ratio %.2f; whole turn "
         "%.4f s; longest gap between handled events %.1f ms\n",
@@ -129,7 +145,7 @@ int main(int argc, char** argv) {
       if (threads == 1) {
         continue;
       }
-      const BestFigures threaded = BestOf(c, threads);
+      const TypicalFigures threaded = TypicalOf(c, threads);
       std::printf(
           "  on %d threads window search %.4f s, search tool %.4f s, threaded ratio %.2f, "
           "longest gap %.1f ms\n",
