@@ -1,19 +1,20 @@
 // The window's side of a long search: how much its hooks cost, its diagnostics off, against
 // the search tool's, which show nothing, on one thread and on 2, 4, … up to one per core, and
-// the longest time the window went without handling its events. Each time is the median of
-// many runs, the two searches taking turns so that both meet the same load: a search of ten
-// milliseconds on threads varies by a fifth from run to run, and the fastest of a few runs is
-// one rare run's. Both searches find their threads at rest, as a computer turn does: threads
-// started just before a search wake faster, their processors still awake, and on 8 threads
-// that alone gave the tool a few milliseconds on searches of ten.
+// the longest time the window went without handling its events. Each time is the mean of
+// many runs, the two searches taking turns so that both meet the same load: on threads a
+// search of ten or twenty milliseconds takes from two thirds to half again its usual time,
+// as the system wakes its threads, and the mean of many such runs is steadier than their
+// median or the fastest of a few. Both searches find their threads at rest, as a computer
+// turn does: threads started just before a search wake faster, their processors still awake,
+// and on 8 threads that alone gave the tool a few milliseconds on searches of ten.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -35,8 +36,30 @@ struct Case {
   engine::SearchKind kind;
 };
 
-// The search tool's search from the start position, by the process's kernel as the window's.
+// A window as a person has it before a computer turn, its diagnostics off: on the screen, its
+// first paint behind it, and its searcher on threads just built. Built before the window was
+// set up, as the window builds its own, the searcher took a fifth longer over a search of
+// 20 ms on 2 threads.
+void SetUpWindow(TForm1& form, const Case& c, int threads) {
+  form.SetMessageBox([](const QString&) {});
+  form.SetBlinkStep(std::chrono::milliseconds(0));
+  form.SpinEdit1->setValue(c.size);
+  form.SpinEdit2->setValue(c.depth);
+  form.CheckBox4->setChecked(c.kind == engine::SearchKind::kCutOff);
+  form.show();
+  form.NewGame();
+  QApplication::processEvents();
+  form.SetSearchThreads(threads);
+}
+
+// The search tool's search from the start position, by the process's kernel as the window's,
+// beside a window set up as for the turn. A window so set up, idle, made the tool's searches
+// of tens of milliseconds on threads up to a fifth slower on this bench's machine: beside it,
+// the bench compares the turn with the tool's search rather than processes with and without
+// a window.
 Seconds ToolSearch(const Case& c, int threads) {
+  TForm1 beside;
+  SetUpWindow(beside, c, threads);
   rules::GameState game;
   rules::ResetBoard(game, c.size);
   engine::ParallelSearcher searcher(threads);
@@ -52,25 +75,12 @@ struct WindowFigures {
   Seconds longestGap;
 };
 
-constexpr int kRuns = 21;
+constexpr int kRuns = 41;
 
 // A computer turn in the window from the start position, its diagnostics off.
 WindowFigures WindowSearch(const Case& c, int threads) {
   TForm1 form;
-  form.SetMessageBox([](const QString&) {});
-  form.SetBlinkStep(std::chrono::milliseconds(0));
-  form.SpinEdit1->setValue(c.size);
-  form.SpinEdit2->setValue(c.depth);
-  form.CheckBox4->setChecked(c.kind == engine::SearchKind::kCutOff);
-  form.show();
-  form.NewGame();
-  // The window is on the screen before the turn, as when the person plays: its first paint
-  // is not the turn's.
-  QApplication::processEvents();
-  // Its threads start where the tool's do, just before their rest: threads started before
-  // the window was set up were woken onto busy processors more often, which on 2 threads
-  // cost the turn a fifth of a 20 ms search.
-  form.SetSearchThreads(threads);
+  SetUpWindow(form, c, threads);
   std::this_thread::sleep_for(kRest);
 
   // A timer due every millisecond fires whenever the window handles its events.
@@ -93,10 +103,9 @@ WindowFigures WindowSearch(const Case& c, int threads) {
   return {form.ThinkingTime(), turn, std::chrono::nanoseconds(longestGapNs)};
 }
 
-Seconds Median(std::vector<Seconds> times) {
-  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
-  std::nth_element(times.begin(), middle, times.end());
-  return *middle;
+Seconds Mean(const std::vector<Seconds>& times) {
+  return std::accumulate(times.begin(), times.end(), Seconds::zero()) /
+         static_cast<double>(times.size());
 }
 
 struct TypicalFigures {
@@ -104,7 +113,7 @@ struct TypicalFigures {
   WindowFigures window;
 };
 
-// The median search of the tool and of the window on threads, and the longest gap of all the
+// The mean search of the tool and of the window on threads, and the longest gap of all the
 // window's runs.
 TypicalFigures TypicalOf(const Case& c, int threads) {
   std::vector<Seconds> tool;
@@ -118,7 +127,7 @@ TypicalFigures TypicalOf(const Case& c, int threads) {
     turn.push_back(figures.turn);
     longestGap = std::max(longestGap, figures.longestGap);
   }
-  return {Median(tool), {Median(search), Median(turn), longestGap}};
+  return {Mean(tool), {Mean(search), Mean(turn), longestGap}};
 }
 
 }  // namespace
