@@ -10,6 +10,7 @@
 // below its bound: negating a value turns white's comparisons into black's, strictness and all.
 #pragma once
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/kernel/kernel_namespace.h"
@@ -92,9 +93,9 @@ constexpr bool Holds(const SearchWindow& window, CutOffBounds bounds, char side)
 // Narrows interval to the cut bounds with which the cut test of value goes as it went.
 constexpr void NarrowTo(CutInterval& interval, int value, bool cut) {
   if (cut) {
-    interval.above = value > interval.above ? value : interval.above;
+    interval.above = std::max(interval.above, value);
   } else {
-    interval.upTo = value < interval.upTo ? value : interval.upTo;
+    interval.upTo = std::min(interval.upTo, value);
   }
 }
 
