@@ -47,6 +47,11 @@ struct QuietOutcome {
   MoveScores topMoveScores{};  // the top-level node's, kUnscored where it tried no move
   SearchWindow window;         // of the cut-off search
   bool stopped = false;
+  // The storage index of the top node's cell after whose trial the search handed back the
+  // rest of the scan (SearchSignals::handBack), or kNoMove when it scanned it all. The
+  // outcome is then that of the trials before, in the same order: their best, leaves and
+  // window.
+  int handedBackAfter = kNoMove;
 };
 
 // A kernel's search of game, which it does not change. It keeps nothing between calls and

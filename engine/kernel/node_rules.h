@@ -109,6 +109,17 @@ class NodeScan {
         cutOff_(cutOff),
         own_{sign_ * bounds.cutBound, sign_ * bounds.passBound} {}
 
+  // The scan taken up after its first trials, whose best was best with its move: a search of
+  // the node that handed back the rest of its scan there says so.
+  static constexpr NodeScan After(char side, bool cutOff, CutOffBounds bounds, int trials, int best,
+                                  int move) {
+    NodeScan scan(side, cutOff, bounds);
+    scan.trials_ = trials;
+    scan.best_ = scan.sign_ * best;
+    scan.move_ = move;
+    return scan;
+  }
+
   // The bounds of the next trial's child; none in the full-width search.
   constexpr CutOffBounds ChildBounds() const {
     if (!cutOff_) {

@@ -56,6 +56,7 @@ QuietOutcome SearchTreeOf(rules::GameState& game, const QuietSearch& search,
   outcome.topMoveScores = control.TopMoveScores();
   outcome.window = control.Window();
   outcome.stopped = control.StopRequested();
+  outcome.handedBackAfter = control.HandedBackAfter();
   return outcome;
 }
 

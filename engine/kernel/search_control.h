@@ -34,6 +34,10 @@ class SearchControl {
   // The bounds with which the last cut-off search would have taken the same course.
   const SearchWindow& Window() const { return window_; }
 
+  // The storage index of the top node's cell after which the search handed back the rest of
+  // its scan, or kNoMove.
+  int HandedBackAfter() const { return handedBackAfter_; }
+
   // Called from a hook, for instance when the window is closing: every node of the running
   // search returns at once, with the board restored and no further hook called. The value it
   // returns then means nothing; the flag stays set until ClearStop.
@@ -53,6 +57,7 @@ class SearchControl {
   CellScores cellScores_{};
   MoveScores topMoveScores_{};
   SearchWindow window_;
+  int handedBackAfter_ = kNoMove;
   bool stopRequested_ = false;
   SearchSignals signals_;
 };

@@ -22,7 +22,8 @@
 //   Step 9. The cut-off test, in the cut-off search only: a trial below the cut bound ends
 //           the scan (Step 11). Otherwise on with Step 2. On the top two levels, whose cut
 //           tests read the bounds the search was handed, each test also narrows the search's
-//           window (node_rules.h); those levels never take the quiet scan of Step 4.
+//           window (node_rules.h); those levels never take the quiet scan of Step 4. At the
+//           top, a request to hand back the rest of the scan (SearchSignals) ends it too.
 //   Step 10. The depth setting asked for the cells after the last move, as in Step 3.
 //   Step 11. NodeDone, and the best value and its move handed back.
 // A stop requested in any hook ends every node at once, without a further hook; so does the
@@ -115,6 +116,7 @@ class SearchTree {
       ownBounds = {sign * bounds.cutBound, sign * bounds.passBound};
     }
     control_.window_ = {};
+    control_.handedBackAfter_ = kNoMove;
     const Position position = board_.PositionOf(ColourOf(side));
     Node node(nullptr, 0, depth, sign, ownBounds, position, board_.OwnScore(position),
               Board::Discs(position), levels_[0]);
@@ -284,6 +286,9 @@ class SearchTree {
       }
       // Step 9. The trial's own value is tested, whether or not it competed for the best.
       if (kCutOff && CutTest(node, trial.value)) {
+        return true;
+      }
+      if (!kLeaves && node.level == 0 && HandsBack(cell)) {
         return true;
       }
     }
@@ -544,6 +549,17 @@ class SearchTree {
   }
 
   bool Stopped() const { return control_.StopRequested(); }
+
+  // Step 9 at the top: whether the caller asks for the rest of the scan back, which it then
+  // takes up after cell.
+  bool HandsBack(const Cell& cell) {
+    const std::atomic<bool>* asked = control_.signals_.handBack;
+    if (asked == nullptr || !asked->load(std::memory_order_relaxed)) {
+      return false;
+    }
+    control_.handedBackAfter_ = rules::CellIndex(cell.x, cell.y);
+    return true;
+  }
 
   // Calls the pulse and polls the stop signal, which turns into a stop request once it is set.
   // Only the nodes above the parents of leaves do: a parent of leaves scans its few hundred
