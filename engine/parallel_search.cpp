@@ -47,11 +47,12 @@ class ParallelSearcher::Walk {
   };
 
   Outcome WalkNode(int index, CutOffBounds bounds) {
-    const TopLevels::Node& node = crew_.Enter(index, bounds);
-    NodeScan scan(node.side, crew_.CutOff(), bounds);
+    const auto [node, start] = crew_.Enter(index, bounds);
+    NodeScan scan = start.scan;
+    leaves_ += start.leaves;
     int reported = 0;
     bool cut = false;
-    for (int ordinal = 0; ordinal < static_cast<int>(node.trials.size()); ++ordinal) {
+    for (int ordinal = scan.Trials(); ordinal < static_cast<int>(node.trials.size()); ++ordinal) {
       const TopLevels::Trial trial = crew_.TrialOf(index, ordinal);
       if ((index == 0 && !ReportCells(reported, CellOrder(trial.cell), scan)) || crew_.Stopped()) {
         return {scan.Best(), scan.Move()};

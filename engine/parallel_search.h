@@ -8,7 +8,8 @@
 //     bounds, best moves and cut-offs, the leaves counted as they come. At a subtree the walk
 //     takes an answer that stands with the walk's own bounds: one searched with bounds inside
 //     whose window they fall (SearchWindow). A subtree may be laid out as one more node as
-//     the search goes, and the walk then walks that node.
+//     the search goes, even one whose search handed back the rest of its top node, and the
+//     walk then walks that node, from the trials handed back when they stand.
 //   - Who searches it (search_crew.h): the threads, started once, which search the subtrees
 //     ahead of the walk with the bounds guessed from what the walk and the answers at hand
 //     tell (speculation; an answer that does not stand is searched again, so only answers

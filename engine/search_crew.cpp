@@ -68,6 +68,9 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
     if (Stopped()) {
       return std::nullopt;
     }
+    if (subtree.laidOutAs >= 0) {
+      return Taken{subtree.laidOutAs, {}, 0};
+    }
     const bool stands = Stands(subtree, bounds);
     if (subtree.state == State::kDone && stands) {
       return Taken{-1, subtree.result, subtree.leaves};
@@ -78,11 +81,10 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
       GiveUp(subtree);
     }
     StartThreadsWhenDue();
-    int next = 0;
-    CutOffBounds nextBounds{};
-    if (Pick(next, nextBounds)) {
-      Run(lock, walker_, next, nextBounds);
+    if (const TopLevels::Found found = Pick(); found.toSearch) {
+      Run(lock, walker_, *found.toSearch);
     } else {
+      Share(found.toShare);
       changed_.wait_until(lock, watched_ + kWatchInterval);
     }
     Watch(lock);
@@ -123,12 +125,25 @@ void Crew::GiveUp(TopLevels::Subtree& subtree) {
   subtree.worker = -1;
 }
 
-const TopLevels::Node& Crew::Enter(int index, CutOffBounds bounds) {
+// Under the lock, for a thread that has nothing to search: the search under way to share is
+// asked to hand back the rest of its top node, when the split rule would lay its subtree out.
+void Crew::Share(const std::optional<TopLevels::Candidate>& toShare) {
+  if (!toShare) {
+    return;
+  }
+  const TopLevels::Subtree& subtree = levels_.SubtreeAt(toShare->subtree);
+  if (ShouldExpand(subtree, true)) {
+    members_[subtree.worker]->handBack.store(true);
+  }
+}
+
+Crew::Entered Crew::Enter(int index, CutOffBounds bounds) {
   const std::lock_guard lock(mutex_);
   TopLevels::Node& node = levels_.NodeAt(index);
-  node.scan.emplace(node.side, levels_.CutOff(), bounds);
+  const TopLevels::Start start = levels_.StartOf(index, bounds);
+  node.scan = start.scan;
   changed_.notify_all();
-  return node;
+  return {node, start};
 }
 
 void Crew::Publish(int index, const NodeScan& scan, bool cut) {
@@ -160,64 +175,60 @@ void Crew::StartThreadsWhenDue() {
 void Crew::Work(int member) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    int index = 0;
-    CutOffBounds bounds{};
-    while (!finished_ && !Pick(index, bounds)) {
+    TopLevels::Found found;
+    while (!finished_ && !(found = Pick()).toSearch) {
       ++idle_;
+      Share(found.toShare);
       changed_.wait(lock);
       --idle_;
     }
     if (finished_) {
       return;
     }
-    Run(lock, member, index, bounds);
+    Run(lock, member, *found.toSearch);
   }
 }
 
 // Under the lock: the subtree that the walk waits for, else the first that the likely walk
 // finds, with the bounds to search it with; a deep one is laid out as a node, and the search
 // goes on into its trials.
-bool Crew::Pick(int& index, CutOffBounds& bounds) {
+TopLevels::Found Crew::Pick() {
   if (levels_.Subtrees() == 0) {
-    return false;
+    return {};
   }
   const TopLevels::Subtree& front = levels_.SubtreeAt(front_);
   if (front.state == State::kWaiting && !front.dropped && front.wanted) {
-    index = front_;
-    bounds = *front.wanted;
-    return true;
+    return {TopLevels::Candidate{front_, *front.wanted, true}, std::nullopt};
   }
   for (;;) {
-    const std::optional<TopLevels::Candidate> candidate = levels_.FirstToSearch();
-    if (!candidate) {
-      return false;
+    const TopLevels::Found found = levels_.FirstToSearch();
+    const std::optional<TopLevels::Candidate>& candidate = found.toSearch;
+    if (!candidate || !ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
+      return found;
     }
-    if (ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
-      levels_.Expand(candidate->subtree, !candidate->sure);
-      continue;
-    }
-    index = candidate->subtree;
-    bounds = candidate->bounds;
-    return true;
+    levels_.Expand(candidate->subtree, !candidate->sure);
   }
 }
 
-// Searches the subtree with bounds on member's thread, without the lock, which it holds
-// before and after. On the walk's thread the search calls the watcher as it goes.
-void Crew::Run(std::unique_lock<std::mutex>& lock, int member, int index, CutOffBounds bounds) {
+// Searches the subtree picked with its bounds on member's thread, without the lock, which it
+// holds before and after. On the walk's thread the search calls the watcher as it goes.
+void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::Candidate& picked) {
+  const int index = picked.subtree;
+  const CutOffBounds bounds = picked.bounds;
   TopLevels::Subtree& subtree = levels_.SubtreeAt(index);
   subtree.state = State::kRunning;
   subtree.worker = member;
   subtree.searchedWith = bounds;
   CrewMember& self = *members_[member];
   self.stop.store(Stopped());
+  self.handBack.store(false);
   const bool helps = member == walker_ && index != front_;
   if (helps) {
     walkerHelps_ = true;
   }
   lock.unlock();
   const QuietSearch search(levels_.Kind(), subtree.depth, subtree.side, bounds);
-  SearchSignals signals{.stop = &self.stop};
+  SearchSignals signals{.stop = &self.stop, .handBack = &self.handBack};
   if (member == walker_ && watcher_ != nullptr) {
     signals.pulse = Pulse;
     signals.context = this;
@@ -226,15 +237,19 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, int index, CutOff
   lock.lock();
   if (helps) {
     walkerHelps_ = false;
-  } else if (index == front_ && walkerHelps_ && levels_.CutOff() && idle_ > 0) {
-    // The walk goes on at once: the guess that its thread searches is left to a thread that
-    // waits. The full-width search keeps every answer, and so keeps it searching.
-    members_[walker_]->stop.store(true);
+  } else if (index == front_ && walkerHelps_) {
+    // The walk goes on soon: the guess that its thread searches hands the rest back.
+    members_[walker_]->handBack.store(true);
   }
   // Unless the walk has given this search up meanwhile.
   if (subtree.state == State::kRunning && subtree.worker == member) {
     subtree.worker = -1;
-    if (outcome.stopped) {
+    const bool handedBack = !outcome.stopped && outcome.handedBackAfter != kNoMove;
+    // A subtree that the walk will never take is not laid out.
+    if (handedBack && !subtree.dropped) {
+      levels_.ExpandHandedBack(index, !picked.sure, outcome);
+    }
+    if (outcome.stopped || handedBack) {
       subtree.state = State::kWaiting;
     } else {
       subtree.state = State::kDone;

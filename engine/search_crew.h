@@ -12,6 +12,11 @@
 //     which the walk would otherwise wait for while it is searched whole, and one whose bounds
 //     are not, which is then searched in pieces in order, so that once its bounds become sure
 //     the rest of it can be shared too.
+//   - A search can hand back the rest of its subtree's top node after the trial under way
+//     (SearchSignals::handBack), and the subtree is then laid out as a node whose scan goes on
+//     from there, with nothing searched thrown away: a deep subtree that the walk waits for
+//     while a thread has nothing to search, for its trials to be shared, and the guess that
+//     the walk's thread searches once the walk can go on.
 //   - The watcher is called every kWatchInterval on the walk's thread, as it waits and from
 //     inside its own searches.
 #pragma once
@@ -32,9 +37,11 @@
 
 namespace engine {
 
-// What one thread's search shares with the crew: its request to stop.
+// What one thread's search shares with the crew: its requests to stop, and to hand back the
+// rest of its top node.
 struct CrewMember {
   std::atomic<bool> stop = false;
+  std::atomic<bool> handBack = false;
 };
 
 class Crew {
@@ -69,8 +76,13 @@ class Crew {
   // once stopped.
   std::optional<Taken> Take(int subtree, CutOffBounds bounds);
 
-  // On the walk's thread: the node as the walk enters it with bounds, its scan begun.
-  const TopLevels::Node& Enter(int node, CutOffBounds bounds);
+  // On the walk's thread: the node as the walk enters it with bounds, and where its scan
+  // begins, which it publishes.
+  struct Entered {
+    const TopLevels::Node& node;
+    TopLevels::Start start;
+  };
+  Entered Enter(int node, CutOffBounds bounds);
   // On the walk's thread: the node's scan after each trial; after a trial that cut, the
   // subtrees below the trials after it are dropped.
   void Publish(int node, const NodeScan& scan, bool cut);
@@ -91,9 +103,10 @@ class Crew {
   bool ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
   bool ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const;
   void GiveUp(TopLevels::Subtree& subtree);
+  void Share(const std::optional<TopLevels::Candidate>& toShare);
   void Work(int member);
-  bool Pick(int& subtree, CutOffBounds& bounds);
-  void Run(std::unique_lock<std::mutex>& lock, int member, int subtree, CutOffBounds bounds);
+  TopLevels::Found Pick();
+  void Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::Candidate& picked);
   void Watch(std::unique_lock<std::mutex>& lock);
   bool WatchIsDue() const;
   void CallWatcher();

@@ -32,12 +32,34 @@ void TopLevels::Expand(int index, bool inPieces) {
   subtree.laidOutAs = node;
 }
 
+void TopLevels::ExpandHandedBack(int index, bool inPieces, const QuietOutcome& outcome) {
+  Expand(index, inPieces);
+  Node& node = nodes_[subtrees_[index].laidOutAs];
+  const auto last = std::find_if(node.trials.begin(), node.trials.end(), [&](const Trial& trial) {
+    return trial.cell == outcome.handedBackAfter;
+  });
+  const int scanned = static_cast<int>(last - node.trials.begin()) + 1;
+  node.handedBack = HandedBack{scanned, outcome.result, outcome.leaves, outcome.window};
+}
+
+TopLevels::Start TopLevels::StartOf(int index, CutOffBounds bounds) const {
+  const Node& node = nodes_[index];
+  const std::optional<HandedBack>& before = node.handedBack;
+  if (!before || !Holds(before->window, bounds, node.side)) {
+    return {NodeScan(node.side, cutOff_, bounds), 0};
+  }
+  const SearchResult& best = before->best;
+  const int move = best.x == kNoMove ? kNoMove : rules::CellIndex(best.x, best.y);
+  return {NodeScan::After(node.side, cutOff_, bounds, before->trials, best.value, move),
+          before->leaves};
+}
+
 // The node with its trials, recursively down to the subtrees levels down; returns its index.
 // The game is left as it was.
 int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth,
                       char side) {
   const int index = static_cast<int>(nodes_.size());
-  nodes_.push_back({parent, ordinal, side, {}, std::nullopt});
+  nodes_.push_back({parent, ordinal, side, {}, std::nullopt, std::nullopt});
   const char opponent = rules::Opponent(side);
   CellScores terms;
   for (int x = 0; x < game.boardSize; ++x) {
@@ -71,8 +93,8 @@ int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int level
   return index;
 }
 
-std::optional<TopLevels::Candidate> TopLevels::FirstToSearch() const {
-  std::optional<Candidate> found;
+TopLevels::Found TopLevels::FirstToSearch() const {
+  Found found;
   const NodeScan top = nodes_[0].scan.value_or(NodeScan(search_.side, cutOff_, search_.bounds));
   WalkLikely(0, {top, true}, found);
   return found;
@@ -81,7 +103,7 @@ std::optional<TopLevels::Candidate> TopLevels::FirstToSearch() const {
 // The likely walk of the node from its likely scan, until it finds a candidate. Returns the
 // node's answer when every trial it takes has an answer at hand.
 std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan likely,
-                                                       std::optional<Candidate>& found) const {
+                                                       Found& found) const {
   const Node& node = nodes_[index];
   NodeScan& scan = likely.scan;
   bool complete = true;
@@ -91,7 +113,7 @@ std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan lik
     // The full-width search hands every trial the same bounds: none.
     const bool guessable = !cutOff_ || i == 0 || answered;
     const std::optional<Answer> answer = TrialLikely(trial, likely, guessable, found);
-    if (found) {
+    if (found.toSearch) {
       return std::nullopt;
     }
     if (!answer) {
@@ -117,7 +139,7 @@ std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan lik
 // at it or below it when its bounds are guessable.
 std::optional<TopLevels::Answer> TopLevels::TrialLikely(const Trial& trial,
                                                         const LikelyScan& likely, bool guessable,
-                                                        std::optional<Candidate>& found) const {
+                                                        Found& found) const {
   const CutOffBounds bounds = likely.scan.ChildBounds();
   switch (trial.kind) {
     case TrialKind::kLeaf:
@@ -130,7 +152,10 @@ std::optional<TopLevels::Answer> TopLevels::TrialLikely(const Trial& trial,
       }
       // An answer that does not stand with these bounds is searched again with them.
       if (guessable && (done || subtree.state == State::kWaiting) && !subtree.dropped) {
-        found = Candidate{trial.index, bounds, likely.sure};
+        found.toSearch = Candidate{trial.index, bounds, likely.sure};
+      } else if (subtree.state == State::kRunning && subtree.searchedWith == bounds &&
+                 !subtree.dropped && !found.toShare) {
+        found.toShare = Candidate{trial.index, bounds, likely.sure};
       }
       return std::nullopt;
     }
@@ -144,7 +169,7 @@ std::optional<TopLevels::Answer> TopLevels::TrialLikely(const Trial& trial,
   if (child.scan) {
     return WalkLikely(trial.index, {*child.scan, true}, found);
   }
-  return WalkLikely(trial.index, {NodeScan(child.side, cutOff_, bounds), likely.sure}, found);
+  return WalkLikely(trial.index, {StartOf(trial.index, bounds).scan, likely.sure}, found);
 }
 
 }  // namespace engine

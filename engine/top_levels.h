@@ -37,6 +37,16 @@ class TopLevels {
     int index;  // of the node or the subtree
   };
 
+  // What a search of a subtree found of its top node before it handed back the rest of the
+  // scan (QuietOutcome::handedBackAfter): its first trials, their best, their leaves, and the
+  // bounds with which they take the same course.
+  struct HandedBack {
+    int trials;
+    SearchResult best;
+    std::int64_t leaves;
+    SearchWindow window;
+  };
+
   struct Node {
     int parent;   // -1 at the top
     int ordinal;  // among the parent's trials
@@ -44,6 +54,8 @@ class TopLevels {
     std::vector<Trial> trials;
     // The walk's scan, published as it goes, once the walk has entered the node.
     std::optional<NodeScan> scan;
+    // Laid out from a search that handed back the rest of its scan: what it found before.
+    std::optional<HandedBack> handedBack;
     // Laid out from a subtree whose bounds were not sure: while they are not, the likely walk
     // takes its trials one by one, passing none over, so that it is searched in pieces but
     // no more widely than whole.
@@ -89,6 +101,18 @@ class TopLevels {
   // Lays the subtree out as a node one level deeper, in its place among its parent's trials;
   // the subtree is dropped, and tells the node as laidOutAs.
   void Expand(int subtree, bool inPieces);
+  // Lays out as a node the subtree whose search handed back the rest of its scan with
+  // outcome, so that its scan can go on from there.
+  void ExpandHandedBack(int subtree, bool inPieces, const QuietOutcome& outcome);
+
+  // Where the scan of a node entered with bounds begins, and the leaves of the trials behind
+  // it: after the trials handed back when they take the same course with bounds, else before
+  // its first trial.
+  struct Start {
+    NodeScan scan;
+    std::int64_t leaves;
+  };
+  Start StartOf(int node, CutOffBounds bounds) const;
 
   // A subtree to search, with the bounds that the likely walk hands it, and whether they are
   // sure.
@@ -97,9 +121,15 @@ class TopLevels {
     CutOffBounds bounds;
     bool sure;
   };
-  // The first in the walk's order that waits, or was searched with bounds for which its answer
-  // does not stand; none while no such subtree's bounds can be guessed.
-  std::optional<Candidate> FirstToSearch() const;
+  // What the likely walk finds. To search: the first subtree in the walk's order that waits,
+  // or was searched with bounds for which its answer does not stand; none while no such
+  // subtree's bounds can be guessed. To share: the first whose search under way has the
+  // bounds that the likely walk hands it, which could hand back the rest of its top node.
+  struct Found {
+    std::optional<Candidate> toSearch;
+    std::optional<Candidate> toShare;
+  };
+  Found FirstToSearch() const;
 
   // The subtrees below the node's trials from ordinal on, which the walk will never take:
   // calls drop(subtree) for each not yet dropped.
@@ -139,10 +169,9 @@ class TopLevels {
   };
 
   int LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth, char side);
-  std::optional<Answer> WalkLikely(int node, LikelyScan likely,
-                                   std::optional<Candidate>& found) const;
+  std::optional<Answer> WalkLikely(int node, LikelyScan likely, Found& found) const;
   std::optional<Answer> TrialLikely(const Trial& trial, const LikelyScan& likely, bool guessable,
-                                    std::optional<Candidate>& found) const;
+                                    Found& found) const;
 
   const QuietSearch search_;
   const bool cutOff_;
