@@ -94,16 +94,22 @@ int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int level
 }
 
 TopLevels::Found TopLevels::FirstToSearch() const {
-  Found found;
-  const NodeScan top = nodes_[0].scan.value_or(NodeScan(search_.side, cutOff_, search_.bounds));
-  WalkLikely(0, {top, true}, found);
-  return found;
+  const LikelyScan top{nodes_[0].scan.value_or(NodeScan(search_.side, cutOff_, search_.bounds)),
+                       true, nodes_[0].scan.has_value()};
+  Pass pass{false, {}};
+  WalkLikely(0, top, pass);
+  if (!pass.found.toSearch && cutOff_) {
+    Pass hurried{true, {}};
+    WalkLikely(0, top, hurried);
+    pass.found.toSearch = hurried.found.toSearch;
+  }
+  return pass.found;
 }
 
 // The likely walk of the node from its likely scan, until it finds a candidate. Returns the
 // node's answer when every trial it takes has an answer at hand.
 std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan likely,
-                                                       Found& found) const {
+                                                       Pass& pass) const {
   const Node& node = nodes_[index];
   NodeScan& scan = likely.scan;
   bool complete = true;
@@ -111,9 +117,9 @@ std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan lik
   for (int i = scan.Trials(); i < static_cast<int>(node.trials.size()); ++i) {
     const Trial& trial = node.trials[i];
     // The full-width search hands every trial the same bounds: none.
-    const bool guessable = !cutOff_ || i == 0 || answered;
-    const std::optional<Answer> answer = TrialLikely(trial, likely, guessable, found);
-    if (found.toSearch) {
+    const bool guessable = !cutOff_ || i == 0 || answered || (pass.hurried && likely.entered);
+    const std::optional<Answer> answer = TrialLikely(trial, likely, guessable, pass);
+    if (pass.found.toSearch) {
       return std::nullopt;
     }
     if (!answer) {
@@ -139,8 +145,9 @@ std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan lik
 // at it or below it when its bounds are guessable.
 std::optional<TopLevels::Answer> TopLevels::TrialLikely(const Trial& trial,
                                                         const LikelyScan& likely, bool guessable,
-                                                        Found& found) const {
+                                                        Pass& pass) const {
   const CutOffBounds bounds = likely.scan.ChildBounds();
+  Found& found = pass.found;
   switch (trial.kind) {
     case TrialKind::kLeaf:
       return Answer{trial.value, true};
@@ -167,9 +174,9 @@ std::optional<TopLevels::Answer> TopLevels::TrialLikely(const Trial& trial,
   }
   const Node& child = nodes_[trial.index];
   if (child.scan) {
-    return WalkLikely(trial.index, {*child.scan, true}, found);
+    return WalkLikely(trial.index, {*child.scan, true, true}, pass);
   }
-  return WalkLikely(trial.index, {StartOf(trial.index, bounds).scan, likely.sure}, found);
+  return WalkLikely(trial.index, {StartOf(trial.index, bounds).scan, likely.sure, false}, pass);
 }
 
 }  // namespace engine

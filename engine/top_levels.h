@@ -9,7 +9,10 @@
 // every answer at hand that stands with the bounds it would hand that trial (SearchWindow),
 // and passes over a trial whose answer is not at hand as if it neither improved its node's
 // best nor cut. A later trial is guessed only once an elder sibling has an answer (young
-// brothers wait). Bounds guessed with no trial passed over are sure: the walk will hand them.
+// brothers wait); but when nothing is left to guess so, the later trials of the nodes that the
+// walk has entered are guessed too, since the walk takes them all unless one cuts, and would
+// otherwise leave the threads waiting while it is deep in the first. Bounds guessed with no
+// trial passed over are sure: the walk will hand them.
 // Nothing here knows of threads: the crew (search_crew.h) reads and writes it under its lock.
 #pragma once
 
@@ -162,16 +165,24 @@ class TopLevels {
     int value;
     bool competes;
   };
-  // A node's scan on the likely walk, and whether the walk will surely come to it so.
+  // One pass of the likely walk, and what it finds. A hurried pass also guesses the later
+  // trials of a node that the walk has entered before its first has an answer.
+  struct Pass {
+    bool hurried;
+    Found found;
+  };
+  // A node's scan on the likely walk, whether the walk will surely come to it so, and whether
+  // the walk has entered it.
   struct LikelyScan {
     NodeScan scan;
     bool sure;
+    bool entered;
   };
 
   int LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth, char side);
-  std::optional<Answer> WalkLikely(int node, LikelyScan likely, Found& found) const;
+  std::optional<Answer> WalkLikely(int node, LikelyScan likely, Pass& pass) const;
   std::optional<Answer> TrialLikely(const Trial& trial, const LikelyScan& likely, bool guessable,
-                                    Found& found) const;
+                                    Pass& pass) const;
 
   const QuietSearch search_;
   const bool cutOff_;
