@@ -48,9 +48,7 @@ TopLevels::Start TopLevels::StartOf(int index, CutOffBounds bounds) const {
   if (!before || !Holds(before->window, bounds, node.side)) {
     return {NodeScan(node.side, cutOff_, bounds), 0};
   }
-  const SearchResult& best = before->best;
-  const int move = best.x == kNoMove ? kNoMove : rules::CellIndex(best.x, best.y);
-  return {NodeScan::After(node.side, cutOff_, bounds, before->trials, best.value, move),
+  return {NodeScan::After(node.side, cutOff_, bounds, before->trials, before->best),
           before->leaves};
 }
 

@@ -66,11 +66,9 @@ TakenUp TakeUp(const rules::GameState& game, const QuietSearch& search, CutOffBo
     ++scanned;
   }
   ++scanned;
-  const engine::SearchResult& best = handedBack.result;
   const bool cutOff = search.kind == SearchKind::kCutOff;
-  engine::NodeScan scan = engine::NodeScan::After(
-      search.side, cutOff, bounds, scanned, best.value,
-      best.x == engine::kNoMove ? engine::kNoMove : rules::CellIndex(best.x, best.y));
+  engine::NodeScan scan =
+      engine::NodeScan::After(search.side, cutOff, bounds, scanned, handedBack.result);
   std::int64_t leaves = handedBack.leaves;
   engine::CellScores terms;
   for (auto it = moves.begin() + scanned; it != moves.end(); ++it) {

@@ -15,6 +15,7 @@
 
 #include "engine/kernel/kernel_namespace.h"
 #include "engine/search_hooks.h"
+#include "engine/search_request.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -109,14 +110,14 @@ class NodeScan {
         cutOff_(cutOff),
         own_{sign_ * bounds.cutBound, sign_ * bounds.passBound} {}
 
-  // The scan taken up after its first trials, whose best was best with its move: a search of
-  // the node that handed back the rest of its scan there says so.
-  static constexpr NodeScan After(char side, bool cutOff, CutOffBounds bounds, int trials, int best,
-                                  int move) {
+  // The scan taken up after its first trials, whose best and its move were best: the result
+  // of a search of the node that handed back the rest of its scan there.
+  static constexpr NodeScan After(char side, bool cutOff, CutOffBounds bounds, int trials,
+                                  const SearchResult& best) {
     NodeScan scan(side, cutOff, bounds);
     scan.trials_ = trials;
-    scan.best_ = scan.sign_ * best;
-    scan.move_ = move;
+    scan.best_ = scan.sign_ * best.value;
+    scan.move_ = best.x == kNoMove ? kNoMove : rules::CellIndex(best.x, best.y);
     return scan;
   }
 
