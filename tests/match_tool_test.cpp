@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -570,13 +571,24 @@ class InEveryLocale : public testing::TestWithParam<LocaleCase> {
  protected:
   void SetUp() override {
     const char* needs = GetParam().needs;
-    if (needs != nullptr) {
-      const locale_t found = newlocale(LC_ALL_MASK, needs, nullptr);
-      if (found == nullptr) {
-        GTEST_SKIP() << "this machine has no locale " << needs;
-      }
-      freelocale(found);
+    if (needs == nullptr) {
+      return;
     }
+    const locale_t found = newlocale(LC_ALL_MASK, needs, nullptr);
+    if (found != nullptr) {
+      freelocale(found);
+      return;
+    }
+    // The build's own locales, which CTest names in LOCPATH, must load.
+    const std::string made = REVERSI_TEST_LOCALES;
+    const char* path = std::getenv("LOCPATH");
+    if (!made.empty() && path != nullptr && made == path) {
+      FAIL() << "the locale " << needs << " that the build made in " << made << " does not load";
+    }
+    const std::string where = made.empty()
+                                  ? "on a machine with localedef and Debian's locales package"
+                                  : "in " + made + " (LOCPATH under CTest)";
+    GTEST_SKIP() << "this machine has no locale " << needs << "; the build makes it " << where;
   }
   QProcessEnvironment Environment() const { return LocaleEnvironment(GetParam().variables); }
 };
