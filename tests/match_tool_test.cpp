@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -227,71 +228,65 @@ INSTANTIATE_TEST_SUITE_P(
             "ATurnChoosesNoMove", 6, {"--depth", "1"}, {"--depth", "0"}, Ending::kNoMoveChosen}),
     [](const testing::TestParamInfo<PairCase>& info) { return info.param.name; });
 
-// Sizes on which either copy makes the last move, so that the window also takes a last move
-// whose sender closes right after it.
+// The window serves and the program connects, or the other way round.
+enum class WindowRole { kServer, kClient };
+
 struct WindowCase {
   const char* name;
-  int size;
+  WindowRole window;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-class HeadlessAgainstAWindow : public testing::TestWithParam<WindowCase> {};
+class HeadlessAgainstAWindow : public testing::TestWithParam<std::tuple<WindowCase, int>> {};
 
-TEST_P(HeadlessAgainstAWindow, AHeadlessClientPlaysAWindowServerToTheSamePosition) {
-  const int size = GetParam().size;
+TEST_P(HeadlessAgainstAWindow, BothPlayToTheSamePosition) {
+  const auto& [c, size] = GetParam();
   QStringList messages;
-  auto server = MatchWindow(0, 2, messages);
-  server->SpinEdit1->setValue(size);
-  const quint16 port = ListenAsServer(*server);
-  MatchProgram client(Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "1"}));
-  ASSERT_TRUE(client.Ended());
-  EXPECT_EQ(client.Status(), 0) << client.Err();
-  const PlayedMatch match = CheckMatch(client.Out(), size);
+  std::unique_ptr<TForm1> window;
+  std::unique_ptr<MatchProgram> program;
+  if (c.window == WindowRole::kServer) {
+    window = MatchWindow(0, 2, messages);
+    window->SpinEdit1->setValue(size);
+    const quint16 port = ListenAsServer(*window);
+    program = std::make_unique<MatchProgram>(
+        Args({"--connect", "127.0.0.1", "--port", Port(port), "--depth", "1"}));
+  } else {
+    program = std::make_unique<MatchProgram>(
+        Args({"--serve", "--port", "0", "--size", QString::number(size), "--depth", "1"}));
+    const quint16 port = program->ListeningPort();
+    ASSERT_NE(port, 0);
+    window = MatchWindow(port, 2, messages);
+    window->BitBtn5->click();
+  }
+  ASSERT_TRUE(program->Ended());
+  EXPECT_EQ(program->Status(), 0) << program->Err();
+  const PlayedMatch match = CheckMatch(program->Out(), size);
   // The program's last move may still be on its way to the window.
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
-        return server->windowTitle() == QString::fromStdString(match.result) &&
-               !server->TurnUnderWay();
+        return window->windowTitle() == QString::fromStdString(match.result) &&
+               !window->TurnUnderWay();
       },
       5000));
   EXPECT_EQ(match.ending, Ending::kBoardFull);
-  EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(server->Game()));
-  EXPECT_EQ(QString::fromStdString(match.result), server->windowTitle());
-  EXPECT_TRUE(messages.isEmpty());
-}
-
-TEST_P(HeadlessAgainstAWindow, AWindowClientPlaysAHeadlessServerToTheSamePosition) {
-  const int size = GetParam().size;
-  QStringList messages;
-  MatchProgram server(
-      Args({"--serve", "--port", "0", "--size", QString::number(size), "--depth", "1"}));
-  const quint16 port = server.ListeningPort();
-  ASSERT_NE(port, 0);
-  auto client = MatchWindow(port, 2, messages);
-  client->BitBtn5->click();
-  ASSERT_TRUE(server.Ended());
-  EXPECT_EQ(server.Status(), 0) << server.Err();
-  const PlayedMatch match = CheckMatch(server.Out(), size);
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return client->windowTitle() == QString::fromStdString(match.result) &&
-               !client->TurnUnderWay();
-      },
-      5000));
-  EXPECT_EQ(match.ending, Ending::kBoardFull);
-  EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(client->Game()));
-  EXPECT_EQ(QString::fromStdString(match.result), client->windowTitle());
+  EXPECT_EQ(match.board, "board " + rules::FormatBoardRows(window->Game()));
+  EXPECT_EQ(QString::fromStdString(match.result), window->windowTitle());
   EXPECT_TRUE(messages.isEmpty());
 }
 
 // With no pass, black makes the last move on a full board of odd size, white on one of even
-// size.
-INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessAgainstAWindow,
-                         testing::Values(WindowCase{"Seven", 7}, WindowCase{"Eight", 8}),
-                         [](const testing::TestParamInfo<WindowCase>& info) {
-                           return info.param.name;
-                         });
+// size: on both, either copy makes the last move, so that the window also takes a last move
+// whose sender closes right after it.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HeadlessAgainstAWindow,
+    testing::Combine(testing::Values(WindowCase{"AWindowServer", WindowRole::kServer},
+                                     WindowCase{"AWindowClient", WindowRole::kClient}),
+                     testing::Values(7, 8)),
+    [](const testing::TestParamInfo<std::tuple<WindowCase, int>>& info) {
+      return std::string(std::get<0>(info.param).name) + "On" +
+             std::to_string(std::get<1>(info.param));
+    });
 
 // A headless server on 8 × 8 and scripted clients of its.
 class ScriptedClient : public testing::Test {
