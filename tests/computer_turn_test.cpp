@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/kernel/search.h"
@@ -300,13 +301,14 @@ TEST_F(ComputerTurn, EachTurnCountsItsPositionsFromZero) {
 
 struct ProgressCase {
   int n;
-  std::vector<QString> first;
+  // Captions by their place among the caption's changes.
+  std::vector<std::pair<std::size_t, QString>> shown;
 };
 
 class Progress : public ComputerTurn, public testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(Progress, CaptionCountsTheTopLevelCells) {
-  const auto& [n, first] = GetParam();
+  const auto& [n, shown] = GetParam();
   form->SpinEdit1->setValue(n);
   form->NewGame();
   form->SpinEdit2->setValue(0);
@@ -315,27 +317,20 @@ TEST_P(Progress, CaptionCountsTheTopLevelCells) {
                    [&](const QString& title) { captions << title; });
   ComputerMove();
   // Each change of the caption, in order; repeated percentages do not change it.
-  ASSERT_GT(captions.size(), first.size() + 1);
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(captions[i], first[i]);
+  ASSERT_GT(captions.size(), shown.back().first + 1);
+  for (const auto& [place, caption] : shown) {
+    EXPECT_EQ(captions[place], caption) << "change " << place;
   }
   EXPECT_EQ(captions[captions.size() - 2], "電腦思考 100%");
   EXPECT_EQ(captions.back(), "白下");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Progress,
-                         testing::Values(ProgressCase{4, {"電腦思考 6%", "電腦思考 13%"}},
-                                         ProgressCase{6, {"電腦思考 3%"}},
-                                         ProgressCase{20, {"電腦思考 0%", "電腦思考 1%"}}));
-
-TEST_F(ComputerTurn, Progress6x6ReachesHalfAtTheEighteenthCell) {
-  form->SpinEdit2->setValue(0);
-  QStringList captions;
-  QObject::connect(form.get(), &QWidget::windowTitleChanged,
-                   [&](const QString& title) { captions << title; });
-  ComputerMove();
-  EXPECT_EQ(captions[17], "電腦思考 50%");
-}
+// On 6 × 6 the eighteenth cell of 36 is half the way.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Progress,
+    testing::Values(ProgressCase{4, {{0, "電腦思考 6%"}, {1, "電腦思考 13%"}}},
+                    ProgressCase{6, {{0, "電腦思考 3%"}, {17, "電腦思考 50%"}}},
+                    ProgressCase{20, {{0, "電腦思考 0%"}, {1, "電腦思考 1%"}}}));
 
 TEST_F(ComputerTurn, TheMoveBlinksTwiceAndIsPlayedOnce) {
   form->SpinEdit2->setValue(0);
