@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/window_controls.h"
 #include "tests/window_fixture.h"
 #include "ui/widgets/message_box.h"
 
@@ -131,34 +132,15 @@ class Accessibility : public WindowTest {
 };
 
 TEST_F(Accessibility, EveryControlHasAName) {
-  const std::pair<QWidget*, const char*> names[] = {
-      {form->Image1, "棋盤"},
-      {form->Label1, "遊戲格數"},
-      {form->SpinEdit1, "遊戲格數"},
-      {form->BitBtn1, "產生空白盤面"},
-      {form->Label2, "走方"},
-      {form->Label3, "思考層數"},
-      {form->SpinEdit2, "思考層數"},
-      {form->BitBtn2, "讓電腦下子"},
-      {form->CheckBox1, "追蹤電腦思考過程"},
-      {form->Label5, "評估"},
-      {form->CheckBox3, "顯示各點評分"},
-      {form->CheckBox2, "顯示走法評分"},
-      {form->CheckBox4, "ABCut"},
-      {form->SpeedButton1, "繼續"},
-      {form->Label6, "思考時間="},
-      {form->Label7, "思考盤數="},
-      {form->BitBtn3, "PASS"},
-      {form->BitBtn4, "電腦對戰(Server)"},
-      {form->Label4, "對方主機IP"},
-      {form->Edit1, "對方主機IP"},
-      {form->BitBtn5, "電腦對戰(Client)"},
-      {form->Label8, "Reversi"},
-  };
-  for (const auto& [control, name] : names) {
+  for (const ControlCase& c : kControls) {
+    if (c.spokenName == nullptr) {
+      continue;
+    }
+    QWidget* control = Control(*form, c.name);
+    ASSERT_NE(control, nullptr) << c.name;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
-    ASSERT_NE(iface, nullptr) << control->objectName().toStdString();
-    EXPECT_EQ(iface->text(QAccessible::Name), Text(name)) << control->objectName().toStdString();
+    ASSERT_NE(iface, nullptr) << c.name;
+    EXPECT_EQ(iface->text(QAccessible::Name), Text(c.spokenName)) << c.name;
   }
   // The fields still say their values.
   EXPECT_EQ(QAccessible::queryAccessibleInterface(form->SpinEdit1)->text(QAccessible::Value), "6");

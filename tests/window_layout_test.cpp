@@ -4,15 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/window_controls.h"
 #include "tests/window_fixture.h"
 
 namespace {
-
-struct ControlCase {
-  const char* name;
-  QRect geometry;
-  const char* text;
-};
 
 QString TextOf(const QWidget* w) {
   if (auto* label = qobject_cast<const QLabel*>(w))
@@ -27,34 +22,6 @@ QString TextOf(const QWidget* w) {
     return QString::number(spin->value());
   return {};
 }
-
-QWidget* Control(TForm1& form, const char* name) { return form.findChild<QWidget*>(name); }
-
-const ControlCase kControls[] = {
-    {"Image1", {10, 10, 500, 500}, ""},
-    {"Label1", {530, 10, 48, 12}, "遊戲格數"},
-    {"SpinEdit1", {600, 10, 81, 21}, "6"},
-    {"BitBtn1", {530, 50, 151, 31}, "產生空白盤面"},
-    {"Label2", {530, 90, 24, 12}, "走方"},
-    {"ComboBox1", {600, 90, 81, 20}, "黑"},
-    {"Label3", {530, 140, 48, 12}, "思考層數"},
-    {"SpinEdit2", {600, 140, 81, 21}, "6"},
-    {"BitBtn2", {530, 170, 161, 31}, "讓電腦下子"},
-    {"CheckBox1", {530, 210, 121, 21}, "追蹤電腦思考過程"},
-    {"Label5", {664, 216, 24, 12}, "評估"},
-    {"CheckBox3", {530, 234, 95, 21}, "顯示各點評分"},
-    {"CheckBox2", {634, 234, 95, 21}, "顯示走法評分"},
-    {"CheckBox4", {528, 264, 97, 17}, "ABCut"},
-    {"SpeedButton1", {648, 264, 57, 22}, "繼續"},
-    {"Label6", {536, 296, 54, 12}, "思考時間="},
-    {"Label7", {536, 312, 54, 12}, "思考盤數="},
-    {"BitBtn3", {530, 328, 161, 31}, "PASS"},
-    {"BitBtn4", {530, 370, 161, 31}, "電腦對戰(Server)"},
-    {"Label4", {530, 420, 60, 12}, "對方主機IP"},
-    {"Edit1", {530, 440, 161, 20}, "127.0.0.1"},
-    {"BitBtn5", {530, 470, 161, 31}, "電腦對戰(Client)"},
-    {"Label8", {536, 512, 172, 14}, "Reversi"},
-};
 
 class Layout : public WindowTest {};
 
