@@ -2,6 +2,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <chrono>
+#include <vector>
 
 #include "tests/match_fixture.h"
 #include "tests/window_fixture.h"
@@ -92,10 +93,12 @@ TEST(Closing, DuringAMatchTurnSendsNoReply) {
   });
   peer.write("AIGOB   1    3");
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000));
-  QTest::qWait(100);
+  const std::vector<MatchConnection*> connections = form.ServerSocket1->Connections();
+  ASSERT_EQ(connections.size(), 1u);
+  // Once the turn is over, nothing that the window's end wrote is on its way.
+  EXPECT_TRUE(NothingComes(peer, bytes, WindowEnd(connections.front()), form));
   EXPECT_FALSE(form.isVisible());
-  EXPECT_FALSE(form.TurnUnderWay());
-  EXPECT_EQ(bytes + peer.readAll(), QByteArray());
+  EXPECT_EQ(bytes, QByteArray());
 }
 
 }  // namespace

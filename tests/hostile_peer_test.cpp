@@ -173,7 +173,7 @@ TEST_P(NumbersAtTheLimits, ArePlacedReportedOrDropped) {
     EXPECT_TRUE(reply.startsWith("AIGOW")) << reply.toStdString();
     EXPECT_EQ(server->Game().At(c.placed->first, c.placed->second), rules::kBlack);
   } else {
-    EXPECT_TRUE(NoReplyOn(*peer, reply, ServerEnd(), c.text));
+    EXPECT_TRUE(NoReplyOn(*peer, reply, ServerEnd(), *server, c.text));
     EXPECT_EQ(rules::FormatBoardRows(server->Game()), before);
   }
   if (c.box != nullptr) {

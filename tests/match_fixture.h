@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTest>
@@ -82,9 +83,58 @@ inline bool WaitFor(const std::function<bool()>& done,
 }
 
 // A window answers within milliseconds of the text it read: a reply that should come gets
-// seconds, and one that should not would have come within the silence.
+// seconds.
 inline constexpr std::chrono::milliseconds kReplyWait{5000};
-inline constexpr std::chrono::milliseconds kSilence{300};
+
+// Handles events until settled() has held on kQuietPasses passes of the event loop in a row;
+// false when it did not within limit. The window takes a text from a queued call and ends its
+// turn with a timer of no delay (see TForm1::BusySpan), a pass each, and a reply goes out on a
+// later pass: passes, not time, measure how far such a chain has run, on a busy machine too.
+// Five quiet passes let a chain of four such steps run out, twice what the window has.
+inline constexpr int kQuietPasses = 5;
+inline bool WaitUntilSettled(const std::function<bool()>& settled,
+                             std::chrono::milliseconds limit = kReplyWait) {
+  int quietPasses = 0;
+  return WaitFor(
+      [&] {
+        quietPasses = settled() ? quietPasses + 1 : 0;
+        return quietPasses >= kQuietPasses;
+      },
+      limit);
+}
+
+// True once the window has done all it will do with what peer sent: it has read every byte,
+// its turn is over, and whatever its end wrote back has reached peer and is gathered in bytes.
+// A window's end that has gone writes nothing more.
+inline bool AllHandedOn(QTcpSocket& peer, QByteArray& bytes, const QPointer<QTcpSocket>& windowEnd,
+                        const TForm1& form) {
+  Received(peer, bytes);
+  int unacknowledged = 0;
+  int unread = 0;
+  const bool windowEndDone =
+      windowEnd.isNull() ||
+      (ReadByWindow(peer, windowEnd) && windowEnd->bytesToWrite() == 0 &&
+       ::ioctl(static_cast<int>(windowEnd->socketDescriptor()), SIOCOUTQ, &unacknowledged) == 0 &&
+       unacknowledged == 0);
+  return windowEndDone && !form.TurnUnderWay() &&
+         ::ioctl(static_cast<int>(peer.socketDescriptor()), SIOCINQ, &unread) == 0 && unread == 0 &&
+         peer.bytesAvailable() == 0;
+}
+
+// Nothing more reaches peer from the window's end windowEnd: once the window has handed on all
+// it had, bytes holds no more than before.
+inline testing::AssertionResult NothingComes(QTcpSocket& peer, QByteArray& bytes,
+                                             QTcpSocket* windowEnd, const TForm1& form) {
+  const qsizetype before = bytes.size();
+  const QPointer<QTcpSocket> end(windowEnd);
+  if (!WaitUntilSettled([&] { return AllHandedOn(peer, bytes, end, form); })) {
+    return testing::AssertionFailure() << "the window did not settle";
+  }
+  if (bytes.size() > before) {
+    return testing::AssertionFailure() << "the window sent " << bytes.mid(before).toStdString();
+  }
+  return testing::AssertionSuccess();
+}
 
 // Sends data and waits for the window's reply, a move message, and the end of its turn; what
 // came by then.
@@ -100,15 +150,6 @@ inline QByteArray ReplyOn(QTcpSocket& peer, QByteArray& bytes, const TForm1& for
   return bytes;
 }
 
-// Nothing more reaches peer within the silence.
-inline testing::AssertionResult NothingComes(QTcpSocket& peer, QByteArray& bytes) {
-  const qsizetype before = bytes.size();
-  if (WaitFor([&] { return Received(peer, bytes).size() > before; }, kSilence)) {
-    return testing::AssertionFailure() << "the window sent " << bytes.mid(before).toStdString();
-  }
-  return testing::AssertionSuccess();
-}
-
 // Sends data and waits until the window has read it.
 inline testing::AssertionResult SendAndWaitUntilRead(QTcpSocket& peer, const QTcpSocket* windowEnd,
                                                      const QByteArray& data) {
@@ -119,11 +160,12 @@ inline testing::AssertionResult SendAndWaitUntilRead(QTcpSocket& peer, const QTc
   return testing::AssertionSuccess();
 }
 
-// Sends data; once the window has read it, nothing comes back.
+// Sends data; once the window has read it and done all it will with it, nothing has come back.
 inline testing::AssertionResult NoReplyOn(QTcpSocket& peer, QByteArray& bytes,
-                                          const QTcpSocket* windowEnd, const QByteArray& data) {
+                                          QTcpSocket* windowEnd, const TForm1& form,
+                                          const QByteArray& data) {
   const testing::AssertionResult read = SendAndWaitUntilRead(peer, windowEnd, data);
-  return read ? NothingComes(peer, bytes) : read;
+  return read ? NothingComes(peer, bytes, windowEnd, form) : read;
 }
 
 // The match of two windows is over: both hold the same full board, and neither is in a turn.

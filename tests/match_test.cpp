@@ -24,8 +24,12 @@ testing::AssertionResult OneFailureShownAndThePeerGone(const TForm1& form,
                                                        const QStringList& messages) {
   const bool shown = WaitFor(
       [&] { return !messages.isEmpty() && form.windowTitle() == "對方已離線"; }, kReplyWait);
-  const bool more = shown && WaitFor([&] { return messages.size() > 1; }, kSilence);
-  if (!shown || more || !messages.front().startsWith("通訊錯誤")) {
+  // Then the failed connection is gone, and with it any cause of another box.
+  const bool settled = shown && WaitUntilSettled([&] {
+                         return form.ServerSocket1->Connections().empty() &&
+                                form.ClientSocket1->Connection() == nullptr && !form.TurnUnderWay();
+                       });
+  if (!settled || messages.size() > 1 || !messages.front().startsWith("通訊錯誤")) {
     return testing::AssertionFailure() << "the caption " << form.windowTitle().toStdString()
                                        << ", the boxes " << messages.join(" | ").toStdString();
   }
@@ -76,14 +80,19 @@ class ServerWindow : public testing::Test {
 
   std::string Position() const { return rules::FormatBoardRows(form->Game()); }
 
-  // The window's end of the connection to peer, its first.
-  QTcpSocket* PeerWindowEnd() const {
+  // The window's end of its connection to peer (its first), or to a later peer.
+  QTcpSocket* PeerWindowEnd(std::size_t connection = 0) const {
     const std::vector<MatchConnection*> connections = form->ServerSocket1->Connections();
-    return connections.empty() ? nullptr : WindowEnd(connections.front());
+    return connection < connections.size() ? WindowEnd(connections[connection]) : nullptr;
+  }
+  // Waits until the window holds keep connections, the leaving of the others handled.
+  bool SettledWithConnections(std::size_t keep) {
+    return WaitUntilSettled(
+        [&] { return form->ServerSocket1->Connections().size() == keep && !form->TurnUnderWay(); });
   }
   QByteArray Reply(const QByteArray& data) { return ReplyOn(peer, bytes, *form, data); }
   testing::AssertionResult NoReplyTo(const QByteArray& data) {
-    return NoReplyOn(peer, bytes, PeerWindowEnd(), data);
+    return NoReplyOn(peer, bytes, PeerWindowEnd(), *form, data);
   }
 
   quint16 port = 0;
@@ -189,7 +198,7 @@ TEST_F(ServerWindow, TwoMessagesInOneWriteAreBothHandled) {
   peer.write(MoveMessage('B', 1, 3) + MoveMessage('W', 0, 0));
   EXPECT_TRUE(WaitFor([&] { return Received(peer, bytes).size() >= 28 && !form->TurnUnderWay(); },
                       kReplyWait));
-  EXPECT_TRUE(NothingComes(peer, bytes));
+  EXPECT_TRUE(NothingComes(peer, bytes, PeerWindowEnd(), *form));
   EXPECT_EQ(bytes.size(), 28);
   EXPECT_EQ(form->Game().At(0, 0), rules::kWhite);
 }
@@ -250,13 +259,13 @@ TEST_F(ServerWindow, EachReplyGoesOnTheConnectionItsMoveCameOn) {
   ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 12; }));
   secondBytes.clear();
   EXPECT_TRUE(Reply(MoveMessage('B', 1, 3)).startsWith("AIGOW"));
-  EXPECT_TRUE(NothingComes(second, secondBytes));
+  EXPECT_TRUE(NothingComes(second, secondBytes, PeerWindowEnd(1), *form));
 
   bytes.clear();
   second.write(MoveMessage('B', 0, 0));
   ASSERT_TRUE(WaitFor([&] { return Received(second, secondBytes).size() >= 14; }, kReplyWait));
   EXPECT_TRUE(secondBytes.startsWith("AIGOW"));
-  EXPECT_TRUE(NothingComes(peer, bytes));
+  EXPECT_TRUE(NothingComes(peer, bytes, PeerWindowEnd(), *form));
 }
 
 struct NoReplyCase {
@@ -348,7 +357,7 @@ TEST_P(PeerLeaving, ShowsTheOpponentGoneOnceItsMovesWerePlayed) {
   }
   EXPECT_TRUE(WaitFor([&] { return form->windowTitle() == QString::fromUtf8(c.caption); }))
       << form->windowTitle().toStdString();
-  QTest::qWait(50);
+  EXPECT_TRUE(SettledWithConnections(0));
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.caption));
   EXPECT_EQ(Position(), before);
   EXPECT_TRUE(messages.isEmpty());
@@ -368,8 +377,7 @@ TEST_F(ServerWindow, AResultInTheCaptionStaysWhenThePeerLeaves) {
   EXPECT_TRUE(NoReplyTo(MoveMessage('B', 5, 5)));
   ASSERT_TRUE(WaitFor([&] { return form->windowTitle() == "黑勝4"; }));
   peer.disconnectFromHost();
-  EXPECT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().empty(); }));
-  QTest::qWait(50);
+  EXPECT_TRUE(SettledWithConnections(0));
   EXPECT_EQ(form->windowTitle(), "黑勝4");
 }
 
@@ -382,8 +390,7 @@ TEST_F(ServerWindow, AnotherConnectionLeavingIsNoOpponentGone) {
   ASSERT_EQ(Reply(MoveMessage('B', 1, 3)).size(), 14);
   const QString caption = form->windowTitle();
   second.disconnectFromHost();
-  EXPECT_TRUE(WaitFor([&] { return form->ServerSocket1->Connections().size() == 1; }));
-  QTest::qWait(50);
+  EXPECT_TRUE(SettledWithConnections(1));
   EXPECT_EQ(form->windowTitle(), caption);
 }
 
@@ -393,8 +400,8 @@ TEST_F(ServerWindow, FiftyBadNumbersGiveOneBoxAndAGoodMoveIsStillAnswered) {
     bad += "AIGOB   1   x3";
   }
   peer.write(bad);
-  EXPECT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
-  QTest::qWait(200);
+  // Once the window has taken all fifty, one box.
+  EXPECT_TRUE(NothingComes(peer, bytes, PeerWindowEnd(), *form));
   EXPECT_EQ(messages, QStringList{"「  x3」不是有效的整數值"});
   EXPECT_EQ(Reply(MoveMessage('B', 1, 3)).size(), 14);
   EXPECT_EQ(messages.size(), 1);
@@ -434,7 +441,8 @@ TEST_F(ServerWindow, AFloodOnTwentyConnectionsDoesNotHoldBackAnotherPeersMove) {
       QTest::qWait(50);
   });
   flood.start();
-  QTest::qWait(100);
+  // The flood is under way once its first box is open.
+  ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
   late.write(MoveMessage('B', 1, 3));
   ASSERT_TRUE(WaitFor([&] { return Received(late, lateBytes).size() >= 14; }, 30000ms));
   EXPECT_TRUE(flood.isActive()) << "answered only after the flood ended";
@@ -516,7 +524,7 @@ class ClientWindow : public testing::Test {
 
   QByteArray Reply(const QByteArray& data) { return ReplyOn(*peer, bytes, *form, data); }
   testing::AssertionResult NoReplyTo(const QByteArray& data) {
-    return NoReplyOn(*peer, bytes, WindowEnd(form->ClientSocket1->Connection()), data);
+    return NoReplyOn(*peer, bytes, WindowEnd(form->ClientSocket1->Connection()), *form, data);
   }
 
   QTcpServer server;
@@ -590,13 +598,17 @@ TEST_F(ClientWindow, ABadInitSizeChangesNothing) {
   EXPECT_EQ(form->Game().boardSize, 6);
 }
 
+// The connection that stands stays, and no other is made.
 TEST_F(ClientWindow, PressingTheButtonAgainForTheSameHostDoesNothing) {
+  MatchConnection* const standing = form->ClientSocket1->Connection();
   form->BitBtn5->click();
   EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(form->ClientSocket1->Connection(), standing);
   form->Edit1->setText("127.0.0.2");
   form->BitBtn5->click();
   EXPECT_EQ(messages, QStringList{"已經連上 127.0.0.1，無法改連 127.0.0.2"});
-  QTest::qWait(50);
+  EXPECT_EQ(form->ClientSocket1->Connection(), standing);
+  EXPECT_TRUE(standing->Connected());
   EXPECT_FALSE(server.hasPendingConnections());
 }
 
@@ -619,9 +631,9 @@ TEST(MatchClient, AnotherAddressGivesUpAnAttemptStillPending) {
   auto form = MatchWindow(server.serverPort(), 1, messages);
   form->Edit1->setText("127.0.0.2");
   form->BitBtn5->click();
-  QTest::qWait(100);
   MatchConnection* const pending = form->ClientSocket1->Connection();
   ASSERT_NE(pending, nullptr);
+  EXPECT_TRUE(pending->Active());
   EXPECT_FALSE(pending->Connected());
   form->BitBtn5->click();
   EXPECT_EQ(form->ClientSocket1->Connection(), pending) << "the same address started anew";

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -288,6 +289,38 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<1>(info.param));
     });
 
+// The bytes that the server's end of peer's connection to serverPort has received and its
+// program not yet read, from the system's tables of TCP sockets, since the program is another
+// process; -1 when neither table has that end.
+int UnreadAtTheServer(const QTcpSocket& peer, quint16 serverPort) {
+  const auto port = [](const std::string& address) {
+    return std::stoul(address.substr(address.rfind(':') + 1), nullptr, 16);
+  };
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues;
+      fields >> slot >> local >> remote >> state >> queues;
+      if (!queues.empty() && port(local) == serverPort && port(remote) == peer.localPort()) {
+        return static_cast<int>(std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16));
+      }
+    }
+  }
+  return -1;
+}
+
+// True once the server has read every byte that peer wrote: none is left in peer's buffer,
+// unacknowledged by the system, or waiting at the server's end.
+bool ReadByServer(QTcpSocket& peer, quint16 serverPort) {
+  int unacknowledged = 0;
+  return peer.bytesToWrite() == 0 &&
+         ::ioctl(static_cast<int>(peer.socketDescriptor()), SIOCOUTQ, &unacknowledged) == 0 &&
+         unacknowledged == 0 && UnreadAtTheServer(peer, serverPort) == 0;
+}
+
 // A headless server on 8 × 8 and scripted clients of its.
 class ScriptedClient : public testing::Test {
  protected:
@@ -309,10 +342,11 @@ class ScriptedClient : public testing::Test {
     return peer;
   }
 
+  // Sends bytes, and waits until the server has read them: each text reaches it apart.
   void Send(QTcpSocket& peer, const QByteArray& bytes) {
     peer.write(bytes);
-    peer.flush();
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadByServer(peer, port); }, 10000))
+        << "the server did not read " << bytes.left(20).toStdString();
   }
 
   // Sends black's (2, 4) in three pieces; the server's answer.
