@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Five digits: the fifth starts the field of y, whose four places then hold spaces.
         LimitCase{"FiveDigits", "AIGOB12345    3", std::nullopt, "「    」不是有效的整數值"},
         LimitCase{"FiveDigitsBoth", "AIGOB99999 99999", std::nullopt, nullptr},
+        // The letter would go on the board as a code no rule knows.
         LimitCase{"CapitalX", MoveMessage('X', 1, 3), std::nullopt, nullptr},
         LimitCase{"Nul", MoveMessage('\0', 1, 3), std::nullopt, nullptr},
         LimitCase{"LowerCaseB", MoveMessage('b', 1, 3), std::nullopt, nullptr}),
