@@ -1,6 +1,9 @@
 // reversi-match run as a program: against itself, against game windows of this process, and
 // against scripted peers; and how it fails.
 #include <locale.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <QProcess>
 #include <QTcpServer>
@@ -596,6 +599,20 @@ struct LocaleCase {
 
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
+// Whether the locale name loads here. With LOCPATH set, glibc's newlocale keeps the search
+// path it builds from it for good: LeakSanitizer is told to let that one allocation pass.
+bool MachineHas(const char* name) {
+#if defined(__SANITIZE_ADDRESS__)
+  const __lsan::ScopedDisabler glibcKeepsItsSearchPath;
+#endif
+  const locale_t found = newlocale(LC_ALL_MASK, name, nullptr);
+  if (found == nullptr) {
+    return false;
+  }
+  freelocale(found);
+  return true;
+}
+
 class InEveryLocale : public testing::TestWithParam<LocaleCase> {
  protected:
   void SetUp() override {
@@ -603,9 +620,7 @@ class InEveryLocale : public testing::TestWithParam<LocaleCase> {
     if (needs == nullptr) {
       return;
     }
-    const locale_t found = newlocale(LC_ALL_MASK, needs, nullptr);
-    if (found != nullptr) {
-      freelocale(found);
+    if (MachineHas(needs)) {
       return;
     }
     // The build's own locales, which CTest names in LOCPATH, must load.
