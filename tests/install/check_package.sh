@@ -22,19 +22,29 @@ deb=$build/reversi_${version}_${2:-$(dpkg --print-architecture)}.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 arch=$(dpkg-deb -f "$deb" Architecture)
-multiarch=$(dpkg-architecture -A "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
-# The package of this machine's dpkg database that holds the library SONAME for arch, as
-# dpkg-shlibdeps finds it: its name differs between releases (libqt6core6t64 on Debian 13).
-library_package() {
-  dpkg-query -S "*/$multiarch/$1" 2>/dev/null | sed -n "s/^\([^:,]*\)\(:$arch\)*: .*/\1/p" | head -1
+# The folder of arch's libraries: -a is the architecture the package runs on (-A would be the
+# one a compiler built here makes code for, this machine's own).
+multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) ||
+  fail "dpkg-architecture knows no multiarch folder for $arch"
+# owner SONAME: sets package to the package of this machine's dpkg database that holds the
+# library SONAME for arch, as dpkg-shlibdeps finds it: its name differs between releases
+# (libqt6core6t64 on Debian 13). Fails naming the step that finds nothing.
+owner() {
+  local holders
+  package=
+  holders=$(dpkg-query -S "*/$multiarch/$1" 2>/dev/null) ||
+    { fail "dpkg-query finds no installed file */$multiarch/$1"; return; }
+  package=$(sed -n "s/^\([^:,]*\)\(:$arch\)*: .*/\1/p" <<<"$holders" | head -1)
+  [ -n "$package" ] || fail "no package for $arch among those holding $1: $holders"
 }
 # The fonts by hand; the C and C++ runtimes and Qt's libraries, the SVG one too, from shlibdeps.
 required=(fonts-arphic-uming fonts-urw-base35)
 for library in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Widgets.so.6 libQt6Network.so.6 \
   libQt6Svg.so.6; do
-  package=$(library_package "$library")
-  [ -n "$package" ] || fail "no installed package holds $library for $arch"
-  required+=("$package")
+  if [ -n "$multiarch" ]; then
+    owner "$library"
+    [ -z "$package" ] || required+=("$package")
+  fi
 done
 for package in "${required[@]}"; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
