@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that cpack made in BUILD: its name, version and dependencies, that
-# lintian finds nothing wrong, that its programs are hardened, and that it holds the installed
-# tree with the programs in /usr/games, which passes the same checks as one from cmake --install.
+# lintian finds nothing wrong, that its programs are hardened (lintian, and hardening-check of
+# devscripts), and that it holds the installed tree with the programs in /usr/games, which
+# passes the same checks as one from cmake --install.
 #   check_package.sh BUILD [ARCH]
 # ARCH is the package's Debian architecture, the machine's by default; a cross build's programs
 # run under the emulator in REVERSI_EMULATOR.
@@ -78,11 +79,23 @@ listing=$(diff <(expected | sed 's|^|./usr/|' | sort) \
 [ -z "$listing" ] || fail "the contents differ from installed_files (< missing, > unexpected):
 $listing"
 
-# Lintian has no check of the stack protector: a program built with it calls its handler.
-for program in "$root"/usr/games/*; do
-  readelf --dyn-syms -W "$program" | grep '__stack_chk_fail' >/dev/null ||
-    fail "$(basename "$program") is built without the stack protector"
-done
+# Debian's own check of the hardening features, the stack protector among them, which lintian
+# does not check. Its control-flow check reads x86's IBT and SHSTK
+# marks, which the linker sets only when every object carries them, the C library's start files
+# too: on Debian 12 and on other processors they do not, and the check is off.
+start_file=/usr/lib/$multiarch/Scrt1.o
+if readelf -n "$start_file" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; then
+  cf_check=()
+else
+  cf_check=(--nocfprotection)
+  echo "package: hardening-check without its control-flow check: $start_file has no IBT, SHSTK marks"
+fi
+report=$(hardening-check "${cf_check[@]}" "$root"/usr/games/* 2>&1) ||
+  fail "hardening-check finds a feature missing:
+$report"
+# What it could not tell, such as stack clash protection in a program with no large frame.
+awk '/^[^ ].*:$/ { program = $0; sub(".*/", "", program) }
+  /^ / && !/: yes/ && !/\(ignored\)$/ { print "package: " program $0 }' <<<"$report"
 "$here/check_installed.sh" desktop "$root/usr" "$version" || fail "its desktop files fail"
 "$here/check_installed.sh" man "$root/usr" || fail "its man pages fail"
 "$here/check_installed.sh" programs "$root/usr" "$version" || fail "its programs fail"
