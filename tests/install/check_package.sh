@@ -80,17 +80,20 @@ listing=$(diff <(expected | sed 's|^|./usr/|' | sort) \
 $listing"
 
 # Debian's own check of the hardening features, the stack protector among them, which lintian
-# does not check. Its control-flow check reads x86's IBT and SHSTK
-# marks, which the linker sets only when every object carries them, the C library's start files
-# too: on Debian 12 and on other processors they do not, and the check is off.
+# does not check. It checks x86's control-flow marks (IBT, SHSTK) and, from Debian 13, arm64's
+# branch protection marks (BTI, PAC) on every processor. The linker sets such marks only when
+# every object carries them, the C library's start files too, which on Debian 12 and 13 carry
+# neither: each of those checks is off unless arch's start file carries its marks.
 start_file=/usr/lib/$multiarch/Scrt1.o
-if readelf -n "$start_file" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; then
-  cf_check=()
-else
-  cf_check=(--nocfprotection)
-  echo "package: hardening-check without its control-flow check: $start_file has no IBT, SHSTK marks"
+marks=$(readelf -n "$start_file" 2>/dev/null)
+checks_off=()
+grep -q 'x86 feature: IBT, SHSTK' <<<"$marks" || checks_off+=(--nocfprotection)
+if hardening-check --help 2>/dev/null | grep -q -- --nobranchprotection; then
+  grep -q 'AArch64 feature: BTI, PAC' <<<"$marks" || checks_off+=(--nobranchprotection)
 fi
-report=$(hardening-check "${cf_check[@]}" "$root"/usr/games/* 2>&1) ||
+[ ${#checks_off[@]} -eq 0 ] ||
+  echo "package: hardening-check ${checks_off[*]}: $start_file lacks the marks they look for"
+report=$(hardening-check "${checks_off[@]}" "$root"/usr/games/* 2>&1) ||
   fail "hardening-check finds a feature missing:
 $report"
 # What it could not tell, such as stack clash protection in a program with no large frame.
