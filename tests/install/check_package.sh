@@ -23,10 +23,10 @@ deb=$build/reversi_${version}_${2:-$(dpkg --print-architecture)}.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 arch=$(dpkg-deb -f "$deb" Architecture)
-# The folder of arch's libraries: -a is the architecture the package runs on (-A would be the
-# one a compiler built here makes code for, this machine's own).
-multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) ||
-  fail "dpkg-architecture knows no multiarch folder for $arch"
+# The folder of arch's libraries: -a is the architecture the package runs on (-A, the target
+# of a cross compiler being built, stays this machine's own).
+multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) || multiarch=
+[ -n "$multiarch" ] || fail "dpkg-architecture names no multiarch folder for $arch"
 # owner SONAME: sets package to the package of this machine's dpkg database that holds the
 # library SONAME for arch, as dpkg-shlibdeps finds it: its name differs between releases
 # (libqt6core6t64 on Debian 13). Fails naming the step that finds nothing.
