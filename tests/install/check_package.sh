@@ -88,7 +88,9 @@ start_file=/usr/lib/$multiarch/Scrt1.o
 marks=$(readelf -n "$start_file" 2>/dev/null)
 checks_off=()
 grep -q 'x86 feature: IBT, SHSTK' <<<"$marks" || checks_off+=(--nocfprotection)
-if hardening-check --help 2>/dev/null | grep -q -- --nobranchprotection; then
+# Its --help exits with 1, which would be the status of a pipe from it.
+checks=$(hardening-check --help 2>&1)
+if grep -q -- --nobranchprotection <<<"$checks"; then
   grep -q 'AArch64 feature: BTI, PAC' <<<"$marks" || checks_off+=(--nobranchprotection)
 fi
 [ ${#checks_off[@]} -eq 0 ] ||
