@@ -68,14 +68,17 @@ desktop() {
 }
 
 man_pages() {
-  local program name page warnings option
+  local program name page warnings help options option
   for program in "$(programs_dir)"/*; do
     name=$(basename "$program")
     page=$prefix/share/man/man6/$name.6.gz
     [ -f "$page" ] || { fail "$name has no man page"; continue; }
     warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || fail "$name.6 renders with warnings: $warnings"
-    for option in $(run "$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    help=$(run "$program" --help) || { fail "$name --help exits with $?"; continue; }
+    options=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+    [ -n "$options" ] || { fail "$name --help names no option: $help"; continue; }
+    for option in $options; do
       zcat "$page" | grep -qF -- "${option//-/\\-}" || fail "$name.6 does not describe $option"
     done
   done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that cpack made in BUILD: its name, version and dependencies, that
-# lintian finds nothing wrong, that its programs are hardened, and that it holds the installed
-# tree with the programs in /usr/games, which passes the same checks as one from cmake --install.
+# lintian finds nothing wrong, that its programs are hardened (lintian, and hardening-check of
+# devscripts), and that it holds the installed tree with the programs in /usr/games, which
+# passes the same checks as one from cmake --install.
 #   check_package.sh BUILD [ARCH]
 # ARCH is the package's Debian architecture, the machine's by default; a cross build's programs
 # run under the emulator in REVERSI_EMULATOR.
@@ -22,19 +23,29 @@ deb=$build/reversi_${version}_${2:-$(dpkg --print-architecture)}.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 arch=$(dpkg-deb -f "$deb" Architecture)
-multiarch=$(dpkg-architecture -A "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
-# The package of this machine's dpkg database that holds the library SONAME for arch, as
-# dpkg-shlibdeps finds it: its name differs between releases (libqt6core6t64 on Debian 13).
-library_package() {
-  dpkg-query -S "*/$multiarch/$1" 2>/dev/null | sed -n "s/^\([^:,]*\)\(:$arch\)*: .*/\1/p" | head -1
+# The folder of arch's libraries: -a is the architecture the package runs on (-A, the target
+# of a cross compiler being built, stays this machine's own).
+multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null) || multiarch=
+[ -n "$multiarch" ] || fail "dpkg-architecture names no multiarch folder for $arch"
+# owner SONAME: sets package to the package of this machine's dpkg database that holds the
+# library SONAME for arch, as dpkg-shlibdeps finds it: its name differs between releases
+# (libqt6core6t64 on Debian 13). Fails naming the step that finds nothing.
+owner() {
+  local holders
+  package=
+  holders=$(dpkg-query -S "*/$multiarch/$1" 2>/dev/null) ||
+    { fail "dpkg-query finds no installed file */$multiarch/$1"; return; }
+  package=$(sed -n "s/^\([^:,]*\)\(:$arch\)*: .*/\1/p" <<<"$holders" | head -1)
+  [ -n "$package" ] || fail "no package for $arch among those holding $1: $holders"
 }
 # The fonts by hand; the C and C++ runtimes and Qt's libraries, the SVG one too, from shlibdeps.
 required=(fonts-arphic-uming fonts-urw-base35)
 for library in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Widgets.so.6 libQt6Network.so.6 \
   libQt6Svg.so.6; do
-  package=$(library_package "$library")
-  [ -n "$package" ] || fail "no installed package holds $library for $arch"
-  required+=("$package")
+  if [ -n "$multiarch" ]; then
+    owner "$library"
+    [ -z "$package" ] || required+=("$package")
+  fi
 done
 for package in "${required[@]}"; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
@@ -68,11 +79,28 @@ listing=$(diff <(expected | sed 's|^|./usr/|' | sort) \
 [ -z "$listing" ] || fail "the contents differ from installed_files (< missing, > unexpected):
 $listing"
 
-# Lintian has no check of the stack protector: a program built with it calls its handler.
-for program in "$root"/usr/games/*; do
-  readelf --dyn-syms -W "$program" | grep '__stack_chk_fail' >/dev/null ||
-    fail "$(basename "$program") is built without the stack protector"
-done
+# Debian's own check of the hardening features, the stack protector among them, which lintian
+# does not check. It checks x86's control-flow marks (IBT, SHSTK) and, from Debian 13, arm64's
+# branch protection marks (BTI, PAC) on every processor. The linker sets such marks only when
+# every object carries them, the C library's start files too, which on Debian 12 and 13 carry
+# neither: each of those checks is off unless arch's start file carries its marks.
+start_file=/usr/lib/$multiarch/Scrt1.o
+marks=$(readelf -n "$start_file" 2>/dev/null)
+checks_off=()
+grep -q 'x86 feature: IBT, SHSTK' <<<"$marks" || checks_off+=(--nocfprotection)
+# Its --help exits with 1, which would be the status of a pipe from it.
+checks=$(hardening-check --help 2>&1)
+if grep -q -- --nobranchprotection <<<"$checks"; then
+  grep -q 'AArch64 feature: BTI, PAC' <<<"$marks" || checks_off+=(--nobranchprotection)
+fi
+[ ${#checks_off[@]} -eq 0 ] ||
+  echo "package: hardening-check ${checks_off[*]}: $start_file lacks the marks they look for"
+report=$(hardening-check "${checks_off[@]}" "$root"/usr/games/* 2>&1) ||
+  fail "hardening-check finds a feature missing:
+$report"
+# What it could not tell, such as stack clash protection in a program with no large frame.
+awk '/^[^ ].*:$/ { program = $0; sub(".*/", "", program) }
+  /^ / && !/: yes/ && !/\(ignored\)$/ { print "package: " program $0 }' <<<"$report"
 "$here/check_installed.sh" desktop "$root/usr" "$version" || fail "its desktop files fail"
 "$here/check_installed.sh" man "$root/usr" || fail "its man pages fail"
 "$here/check_installed.sh" programs "$root/usr" "$version" || fail "its programs fail"
