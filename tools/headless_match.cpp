@@ -8,6 +8,7 @@
 #include "net/messages.h"
 #include "rules/board_text.h"
 #include "rules/game_texts.h"
+#include "sockets/bind_right.h"
 
 namespace tools {
 
@@ -37,16 +38,19 @@ std::string Printable(std::string_view bytes) {
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(const MatchOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err), searcher_(options.threads) {
+    : options_(options), out_(out), err_(err) {
   silence_.setSingleShot(true);
   QObject::connect(&silence_, &QTimer::timeout, &context_, [this] { PeerSilent(); });
 }
 
 int HeadlessMatch::Run() {
   const bool started = options_.role == MatchOptions::Role::kConnect ? Connect() : Serve();
+  // Bound or refused, this copy listens on no other port.
+  bind_right::GiveUp();
   if (!started) {
     return status_;
   }
+  searcher_.emplace(options_.threads);
   return QCoreApplication::exec();
 }
 
@@ -235,7 +239,7 @@ void HeadlessMatch::NewGame(int n) {
 
 std::optional<net::MatchCopy::Cell> HeadlessMatch::FindMove(char side) {
   const engine::SearchResult chosen =
-      engine::RunSearch(searcher_, game_, options_.search, options_.depth, side).result;
+      engine::RunSearch(*searcher_, game_, options_.search, options_.depth, side).result;
   if (chosen.x == engine::kNoMove) {
     return std::nullopt;
   }

@@ -1,0 +1,80 @@
+#include "sockets/bind_right.h"
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "net/messages.h"
+
+namespace bind_right {
+
+namespace {
+
+// The kernel's own interface, capget and capset on the calling thread, rather than libcap: the
+// three operations on one bit need no library in a program that runs in secure-execution mode.
+struct Sets {
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+};
+
+constexpr unsigned kWord = CAP_NET_BIND_SERVICE / 32;
+constexpr __u32 kBit = 1u << (CAP_NET_BIND_SERVICE % 32);
+
+__user_cap_header_struct ThisThread() { return {_LINUX_CAPABILITY_VERSION_3, 0}; }
+
+bool Read(Sets& sets) {
+  __user_cap_header_struct header = ThisThread();
+  return syscall(SYS_capget, &header, sets.data) == 0;
+}
+
+bool Write(const Sets& sets) {
+  __user_cap_header_struct header = ThisThread();
+  return syscall(SYS_capset, &header, sets.data) == 0;
+}
+
+// Whether the calling thread holds the right in the set that member picks.
+bool Holds(__u32 __user_cap_data_struct::*set) {
+  Sets sets;
+  return Read(sets) && (sets.data[kWord].*set & kBit) != 0;
+}
+
+// Clears the right's bit in the sets named, or sets it there: a thread may only lower its
+// permitted set, and raise its effective set within it.
+bool Change(bool on, bool alsoPermitted) {
+  Sets sets;
+  if (!Read(sets)) {
+    return false;
+  }
+  __user_cap_data_struct& word = sets.data[kWord];
+  word.effective = on ? word.effective | kBit : word.effective & ~kBit;
+  if (alsoPermitted) {
+    word.permitted &= ~kBit;
+  }
+  return Write(sets);
+}
+
+}  // namespace
+
+bool RaisedFor(std::uint16_t port) { return port == net::kMatchPort; }
+
+bool Permitted() { return Holds(&__user_cap_data_struct::permitted); }
+
+bool Effective() { return Holds(&__user_cap_data_struct::effective); }
+
+// A thread that holds the right effective already, root's, keeps it so after the span.
+BindSpan::BindSpan(std::uint16_t port) {
+  raised_ = RaisedFor(port) && Permitted() && !Effective() && Change(true, false);
+}
+
+BindSpan::~BindSpan() {
+  if (raised_) {
+    Change(false, false);
+  }
+}
+
+void GiveUp() {
+  if (Permitted()) {
+    Change(false, true);
+  }
+}
+
+}  // namespace bind_right
