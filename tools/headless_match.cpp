@@ -45,8 +45,6 @@ HeadlessMatch::HeadlessMatch(const MatchOptions& options, std::ostream& out, std
 
 int HeadlessMatch::Run() {
   const bool started = options_.role == MatchOptions::Role::kConnect ? Connect() : Serve();
-  // Bound or refused, this copy listens on no other port.
-  bind_right::GiveUp();
   if (!started) {
     return status_;
   }
@@ -60,7 +58,10 @@ bool HeadlessMatch::Serve() {
   rules::ResetBoard(game_, options_.size);
   side_ = rules::kWhite;
   QString error;
-  if (!server_.Open(static_cast<quint16>(options_.port), error)) {
+  const bool listening = server_.Open(static_cast<quint16>(options_.port), error);
+  // Bound or refused, this copy listens on no other port: the right goes before anyone is told.
+  bind_right::GiveUp();
+  if (!listening) {
     Fail(kConnectionFailure,
          "cannot listen on port " + std::to_string(options_.port) + ": " + error.toStdString());
     return false;

@@ -18,7 +18,9 @@ fail() {
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=$build/reversi_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { fail "no $deb"; exit 1; }
-! ss -Htln 'sport = :1000' | grep -q . || { fail "port 1000 is in use on this machine"; exit 1; }
+# A listener on port 1000 (03E8), IPv4 or IPv6, in the state LISTEN (0A).
+! awk '$2 ~ /:03E8$/ && $4 == "0A"' /proc/net/tcp /proc/net/tcp6 | grep -q . ||
+  { fail "port 1000 is in use on this machine"; exit 1; }
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -84,6 +86,10 @@ match() {
   as_user "$games/reversi-match" --connect 127.0.0.1 --depth 9 --threads 3 --timeout 30 \
     >"$work/client.out" 2>"$work/client.err" &
   client=$!
+  # From its first move on: before main gives the right up, the program's one thread holds it
+  # permitted, as every program with the file capability starts.
+  waits_for '^[BW] ' "$work/client.out" ||
+    { fail "the client made no move: $(cat "$work/client.err")"; kill "$client" "$server"; return; }
   local looks=0
   while kill -0 "$client" 2>/dev/null && ! grep -q '^board' "$work/client.out"; do
     holds "reversi-match serving" "$server" "$none/$none"
