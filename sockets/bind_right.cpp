@@ -37,20 +37,19 @@ bool Holds(__u32 __user_cap_data_struct::*set) {
   return Read(sets) && (sets.data[kWord].*set & kBit) != 0;
 }
 
-// Clears the right's bit in the sets named, or sets it there: a thread may only lower its
-// permitted set, and raise its effective set within it.
-bool Change(bool on, bool alsoPermitted) {
+// Rewrites the calling thread's sets with edit applied to the word that holds the right: a
+// thread may raise its effective set within its permitted set, and only lower the latter.
+template <typename Edit>
+bool Rewrite(Edit edit) {
   Sets sets;
   if (!Read(sets)) {
     return false;
   }
-  __user_cap_data_struct& word = sets.data[kWord];
-  word.effective = on ? word.effective | kBit : word.effective & ~kBit;
-  if (alsoPermitted) {
-    word.permitted &= ~kBit;
-  }
+  edit(sets.data[kWord]);
   return Write(sets);
 }
+
+void LowerEffective(__user_cap_data_struct& word) { word.effective &= ~kBit; }
 
 }  // namespace
 
@@ -62,18 +61,22 @@ bool Effective() { return Holds(&__user_cap_data_struct::effective); }
 
 // A thread that holds the right effective already, root's, keeps it so after the span.
 BindSpan::BindSpan(std::uint16_t port) {
-  raised_ = RaisedFor(port) && Permitted() && !Effective() && Change(true, false);
+  raised_ = RaisedFor(port) && Permitted() && !Effective() &&
+            Rewrite([](__user_cap_data_struct& word) { word.effective |= kBit; });
 }
 
 BindSpan::~BindSpan() {
   if (raised_) {
-    Change(false, false);
+    Rewrite(LowerEffective);
   }
 }
 
 void GiveUp() {
   if (Permitted()) {
-    Change(false, true);
+    Rewrite([](__user_cap_data_struct& word) {
+      LowerEffective(word);
+      word.permitted &= ~kBit;
+    });
   }
 }
 
