@@ -67,8 +67,8 @@ holds() {
 
 # waits_for TEXT FILE: until FILE holds TEXT, for at most 10 s.
 waits_for() {
-  local tries
-  for tries in $(seq 100); do
+  local _
+  for _ in $(seq 100); do
     grep -q "$1" "$2" 2>/dev/null && return 0
     sleep 0.1
   done
@@ -102,8 +102,10 @@ match() {
   wait "$server" || fail "the server ended with $?: $(cat "$work/server.err")"
   local ends
   ends=$(tail -n 2 "$work/server.out" "$work/client.out" | grep -c -E '^(黑勝|白勝|平手|no move)')
-  [ "$ends" -eq 2 ] && [ "$(grep '^board' "$work/server.out")" = "$(grep '^board' "$work/client.out")" ] ||
+  if [ "$ends" -ne 2 ] ||
+    [ "$(grep '^board' "$work/server.out")" != "$(grep '^board' "$work/client.out")" ]; then
     fail "the match did not end alike on both: $(tail -n 2 "$work/server.out" "$work/client.out")"
+  fi
 }
 
 # refused PROGRAM PORT ADVICE: an ordinary user's reversi-match is refused PORT with exit 1 and
