@@ -31,10 +31,10 @@ bool Write(const Sets& sets) {
   return syscall(SYS_capset, &header, sets.data) == 0;
 }
 
-// Whether the calling thread holds the right in the set that member picks.
-bool Holds(__u32 __user_cap_data_struct::*set) {
+// The word of the calling thread's sets that holds the right; all clear when they cannot be read.
+__user_cap_data_struct Word() {
   Sets sets;
-  return Read(sets) && (sets.data[kWord].*set & kBit) != 0;
+  return Read(sets) ? sets.data[kWord] : __user_cap_data_struct{};
 }
 
 // Rewrites the calling thread's sets with edit applied to the word that holds the right: a
@@ -55,9 +55,9 @@ void LowerEffective(__user_cap_data_struct& word) { word.effective &= ~kBit; }
 
 bool RaisedFor(std::uint16_t port) { return port == net::kMatchPort; }
 
-bool Permitted() { return Holds(&__user_cap_data_struct::permitted); }
+bool Permitted() { return (Word().permitted & kBit) != 0; }
 
-bool Effective() { return Holds(&__user_cap_data_struct::effective); }
+bool Effective() { return (Word().effective & kBit) != 0; }
 
 // A thread that holds the right effective already, root's, keeps it so after the span.
 BindSpan::BindSpan(std::uint16_t port) {

@@ -29,6 +29,9 @@ void LowerEffective() {
   ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
 }
 
+// A span that ends at once, as the one around a bind of the match's port does.
+void BindOnce() { const bind_right::BindSpan span(1000); }
+
 // Each case runs on a thread of its own, since it changes that thread's sets.
 template <typename Case>
 void OnAThread(Case run) {
@@ -68,7 +71,7 @@ TEST_F(PermittedRight, StaysEffectiveAfterASpanWhereItWasBefore) {
     GTEST_SKIP() << "this process holds the right permitted only";
   }
   OnAThread([] {
-    { const bind_right::BindSpan span(1000); }
+    BindOnce();
     EXPECT_TRUE(bind_right::Effective());
   });
 }
@@ -78,7 +81,7 @@ TEST_F(PermittedRight, GivenUpOnOneThreadIsGoneThereAndInItsLaterThreads) {
     bind_right::GiveUp();
     EXPECT_FALSE(bind_right::Permitted());
     EXPECT_FALSE(bind_right::Effective());
-    { const bind_right::BindSpan span(1000); }
+    BindOnce();
     EXPECT_FALSE(bind_right::Effective());
     OnAThread([] { EXPECT_FALSE(bind_right::Permitted()); });
   });
