@@ -4,6 +4,7 @@
 #include "app/utf8_locale.h"
 #include "app/window_icon.h"
 #include "project_info.h"
+#include "sockets/bind_right.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,11 @@ int main(int argc, char** argv) {
   const CommandLine command = ReadCommandLine(ArgumentList(argc, argv));
   if (command.action != CommandLine::Action::kPlay) {
     return PrintCommandLineText(command);
+  }
+  // A copy told to play on another port never needs the right to bind the match's, and gives
+  // it up before the toolkit starts its threads.
+  if (command.port && !bind_right::RaisedFor(*command.port)) {
+    bind_right::GiveUp();
   }
   QApplication app(argc, argv);
   // Wayland compositors find the window's desktop entry, and with it the icon, by this name.

@@ -21,10 +21,14 @@ set(CPACK_REVERSI_STRIP ${CMAKE_STRIP})
 set(CPACK_REVERSI_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/desktop/reversi.lintian-overrides)
 set(CPACK_REVERSI_METAINFO_FINDINGS ${CMAKE_CURRENT_LIST_DIR}/metainfo_findings.sh)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_tree.cmake)
-# The libraries come from dpkg-shlibdeps; the window's fonts are no library. Qt's Wayland
-# platform lets the window run natively on a Wayland desktop rather than through XWayland.
+# The libraries come from dpkg-shlibdeps; the window's fonts are no library, nor is the setcap
+# of postinst, which gives everyone's game the right to listen on port 1000: a Depends, so that
+# it is configured before postinst runs. Qt's Wayland platform lets the window run natively on
+# a Wayland desktop rather than through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-urw-base35")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-urw-base35, libcap2-bin")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -7,12 +7,18 @@
 #include <chrono>
 #include <cstring>
 
+#include "sockets/bind_right.h"
+
 namespace {
 
 constexpr int kListenBacklog = 256;
 // How soon a listener that failed to accept tries again; what stopped it, such as no file
 // descriptor left, may pass at any moment.
 constexpr std::chrono::milliseconds kAcceptRetry{200};
+
+// What a person whose copy may not listen on the match's port can do instead, in one line.
+constexpr char kOtherPortAdvice[] =
+    "請在兩台電腦上都以 --port 指定同一個 1024 以上的通訊埠再啟動遊戲，例如 --port 5000";
 
 net::MessageReceiver::Clock::time_point Now() { return net::MessageReceiver::Clock::now(); }
 
@@ -132,8 +138,12 @@ bool ServerSocket::Open(quint16 port, QString& error) {
   server_ = new QTcpServer(this);
   // Many clients may knock at once; the system's default queue turns the later ones away.
   server_->setListenBacklogSize(kListenBacklog);
-  if (!server_->listen(QHostAddress::Any, port)) {
+  if (!Listen(port)) {
     error = SocketFailureText(server_->serverError(), server_->errorString());
+    if (server_->serverError() == QAbstractSocket::SocketAccessError &&
+        bind_right::RaisedFor(port)) {
+      error += QChar('\n') + QString::fromUtf8(kOtherPortAdvice);
+    }
     delete server_;
     server_ = nullptr;
     return false;
@@ -144,6 +154,12 @@ bool ServerSocket::Open(quint16 port, QString& error) {
   acceptable_->setSocket(server_->socketDescriptor());
   acceptable_->setEnabled(true);
   return true;
+}
+
+// The one bind that may need the right; listen() creates no thread.
+bool ServerSocket::Listen(quint16 port) {
+  const bind_right::BindSpan right(port);
+  return server_->listen(QHostAddress::Any, port);
 }
 
 quint16 ServerSocket::Port() const { return server_ ? server_->serverPort() : 0; }

@@ -99,6 +99,7 @@ class ServerSocket : public QObject {
   void Failed(const QString& reason);
 
  private:
+  bool Listen(quint16 port);
   void AcceptPending();
   void Accepted(QTcpSocket* socket);
   void AcceptFailed(int error);

@@ -8,6 +8,7 @@
 #include "net/messages.h"
 #include "rules/board_text.h"
 #include "rules/game_texts.h"
+#include "sockets/bind_right.h"
 
 namespace tools {
 
@@ -37,7 +38,7 @@ std::string Printable(std::string_view bytes) {
 }  // namespace
 
 HeadlessMatch::HeadlessMatch(const MatchOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err), searcher_(options.threads) {
+    : options_(options), out_(out), err_(err) {
   silence_.setSingleShot(true);
   QObject::connect(&silence_, &QTimer::timeout, &context_, [this] { PeerSilent(); });
 }
@@ -47,6 +48,7 @@ int HeadlessMatch::Run() {
   if (!started) {
     return status_;
   }
+  searcher_.emplace(options_.threads);
   return QCoreApplication::exec();
 }
 
@@ -56,7 +58,10 @@ bool HeadlessMatch::Serve() {
   rules::ResetBoard(game_, options_.size);
   side_ = rules::kWhite;
   QString error;
-  if (!server_.Open(static_cast<quint16>(options_.port), error)) {
+  const bool listening = server_.Open(static_cast<quint16>(options_.port), error);
+  // Bound or refused, this copy listens on no other port: the right goes before anyone is told.
+  bind_right::GiveUp();
+  if (!listening) {
     Fail(kConnectionFailure,
          "cannot listen on port " + std::to_string(options_.port) + ": " + error.toStdString());
     return false;
@@ -235,7 +240,7 @@ void HeadlessMatch::NewGame(int n) {
 
 std::optional<net::MatchCopy::Cell> HeadlessMatch::FindMove(char side) {
   const engine::SearchResult chosen =
-      engine::RunSearch(searcher_, game_, options_.search, options_.depth, side).result;
+      engine::RunSearch(*searcher_, game_, options_.search, options_.depth, side).result;
   if (chosen.x == engine::kNoMove) {
     return std::nullopt;
   }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -60,7 +61,9 @@ class HeadlessMatch : public net::MatchCopy {
 
   rules::GameState game_;
   char side_ = rules::kBlack;
-  engine::ParallelSearcher searcher_;
+  // Started once the match's port is bound and the right to bind it given up, so that none of
+  // its threads ever holds that right.
+  std::optional<engine::ParallelSearcher> searcher_;
 
   ServerSocket server_{nullptr};
   ClientSocket client_{nullptr};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/utf8_locale.h"
+#include "sockets/bind_right.h"
 #include "tools/headless_match.h"
 #include "tools/match_options.h"
 #include "tools/option_reading.h"
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
   if (options.role == tools::MatchOptions::Role::kVersion) {
     std::cout << tools::MatchVersionText();
     return 0;
+  }
+  // Only a server on the match's port ever needs the right to bind it.
+  if (options.role != tools::MatchOptions::Role::kServe ||
+      !bind_right::RaisedFor(static_cast<quint16>(options.port))) {
+    bind_right::GiveUp();
   }
   QCoreApplication app(argc, argv);
   tools::HeadlessMatch match(options, std::cout, std::cerr);
