@@ -35,6 +35,7 @@ class ParallelSearcher::Walk {
     outcome.result = {top.best, top.move == kNoMove ? kNoMove : top.move / rules::kMaxBoardSize,
                       top.move == kNoMove ? kNoMove : top.move % rules::kMaxBoardSize};
     outcome.leaves = leaves_;
+    outcome.window = window_;
     outcome.stopped = crew_.Stopped();
     return outcome;
   }
@@ -57,7 +58,7 @@ class ParallelSearcher::Walk {
       if ((index == 0 && !ReportCells(reported, CellOrder(trial.cell), scan)) || crew_.Stopped()) {
         return {scan.Best(), scan.Move()};
       }
-      const std::optional<Outcome> answer = TrialAnswer(trial, scan.ChildBounds());
+      const std::optional<Outcome> answer = TrialAnswer(index, trial, scan.ChildBounds());
       if (!answer) {
         return {scan.Best(), scan.Move()};
       }
@@ -73,11 +74,26 @@ class ParallelSearcher::Walk {
     if (index == 0 && !cut) {
       ReportCells(reported, rules::CellCount(game_), scan);
     }
+    if (index == 0) {
+      window_.top = scan.Window();
+    } else {
+      NarrowChildren(node.parent, scan.Window());
+    }
     return {scan.Best(), scan.Move()};
   }
 
+  // The window of the search (SearchWindow), as the one-thread search narrows it: the top
+  // node's cut tests, and those of each of its children, walked here or searched whole, whose
+  // cutBounds come from the top node's passBound. tested is the window of a child of parent.
+  void NarrowChildren(int parent, const CutInterval& tested) {
+    if (parent == 0) {
+      window_.children = window_.children.Within(tested);
+    }
+  }
+
   // The trial's value, and whether it competes (a move, or kNoMove); none once stopped.
-  std::optional<Outcome> TrialAnswer(const TopLevels::Trial& trial, CutOffBounds childBounds) {
+  std::optional<Outcome> TrialAnswer(int node, const TopLevels::Trial& trial,
+                                     CutOffBounds childBounds) {
     switch (trial.kind) {
       case TopLevels::TrialKind::kLeaf:
         ++leaves_;
@@ -95,6 +111,7 @@ class ParallelSearcher::Walk {
       return Walked(WalkNode(taken->node, childBounds));
     }
     leaves_ += taken->leaves;
+    NarrowChildren(node, taken->window.top);
     // The walk asks only whether a child chose a move, not which.
     return Outcome{taken->result.value, taken->result.x == kNoMove ? kNoMove : 0};
   }
@@ -117,7 +134,7 @@ class ParallelSearcher::Walk {
     for (; watcher_ != nullptr && reported < end && !crew_.Stopped(); ++reported) {
       const bool goesOn = watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_);
       if (!goesOn) {
-        handover_.emplace(TopNodeState{reported, top, *topScores_, leaves_});
+        handover_.emplace(TopNodeState{reported, top, *topScores_, leaves_, window_.children});
         return false;
       }
     }
@@ -129,6 +146,7 @@ class ParallelSearcher::Walk {
   SearchWatcher* const watcher_;
   std::int64_t leaves_ = 0;  // of the answers that stand
   MoveScores* topScores_ = nullptr;
+  SearchWindow window_ = SearchWindow::Open();
   std::optional<TopNodeState> handover_;  // once the watcher takes the search over
 };
 

@@ -42,6 +42,9 @@ struct TopNodeState {
   NodeScan scan;
   MoveScores moveScores;
   std::int64_t leaves;  // scored so far
+  // The window of the children's cut tests so far (SearchWindow::children); the top node's own
+  // is the scan's.
+  CutInterval childrenWindow;
 };
 
 // What the caller of a parallel search sees of it while it runs, on the caller's thread.

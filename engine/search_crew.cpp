@@ -60,7 +60,7 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
     changed_.notify_all();
   }
   if (subtree.laidOutAs >= 0) {
-    return Taken{subtree.laidOutAs, {}, 0};
+    return Taken{subtree.laidOutAs, {}, 0, {}};
   }
   subtree.wanted = bounds;
   changed_.notify_all();
@@ -69,11 +69,11 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
       return std::nullopt;
     }
     if (subtree.laidOutAs >= 0) {
-      return Taken{subtree.laidOutAs, {}, 0};
+      return Taken{subtree.laidOutAs, {}, 0, {}};
     }
     const bool stands = Stands(subtree, bounds);
     if (subtree.state == State::kDone && stands) {
-      return Taken{-1, subtree.result, subtree.leaves};
+      return Taken{-1, subtree.result, subtree.leaves, subtree.window};
     }
     if (subtree.state == State::kDone) {
       subtree.state = State::kWaiting;

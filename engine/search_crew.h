@@ -65,12 +65,13 @@ class Crew {
   // node meanwhile.
   TopLevels::Trial TrialOf(int node, int ordinal);
 
-  // What the walk takes at a subtree: its answer with its leaves, or the node that it was laid
-  // out as, for the walk to walk instead.
+  // What the walk takes at a subtree: its answer with its leaves and window, or the node that
+  // it was laid out as, for the walk to walk instead.
   struct Taken {
     int node;  // or -1
     SearchResult result;
     std::int64_t leaves;
+    SearchWindow window;
   };
   // On the walk's thread, as it comes to the subtree with bounds: its answer, or its node; none
   // once stopped.

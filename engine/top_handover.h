@@ -37,6 +37,7 @@ QuietOutcome FinishTopAlone(Searcher& searcher, Hooks& hooks, rules::GameState& 
   NodeScan scan = top.scan;
   QuietOutcome outcome;
   outcome.topMoveScores = top.moveScores;
+  CutInterval children = top.childrenWindow;
   searcher.SetPositionsSearched(top.leaves);
   int progress = top.scanned;
   for (int cell = top.scanned; cell < n * n; ++cell) {
@@ -66,6 +67,7 @@ QuietOutcome FinishTopAlone(Searcher& searcher, Hooks& hooks, rules::GameState& 
       break;
     }
     outcome.topMoveScores[rules::CellIndex(x, y)] = value;
+    children = children.Within(searcher.Window().top);
     const bool cut = scan.Record(rules::CellIndex(x, y), value, childX != kNoMove);
     hooks.TrialUndone();
     if (cut) {
@@ -76,6 +78,7 @@ QuietOutcome FinishTopAlone(Searcher& searcher, Hooks& hooks, rules::GameState& 
   outcome.result = {scan.Best(), move == kNoMove ? kNoMove : move / rules::kMaxBoardSize,
                     move == kNoMove ? kNoMove : move % rules::kMaxBoardSize};
   outcome.leaves = searcher.PositionsSearched();
+  outcome.window = {scan.Window(), children};
   outcome.stopped = searcher.StopRequested();
   if (!outcome.stopped) {
     hooks.NodeDone(search.side, outcome.topMoveScores, cutOff);

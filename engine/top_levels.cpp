@@ -48,8 +48,9 @@ TopLevels::Start TopLevels::StartOf(int index, CutOffBounds bounds) const {
   if (!before || !Holds(before->window, bounds, node.side)) {
     return {NodeScan(node.side, cutOff_, bounds), 0};
   }
-  return {NodeScan::After(node.side, cutOff_, bounds, before->trials, before->best),
-          before->leaves};
+  return {
+      NodeScan::After(node.side, cutOff_, bounds, before->trials, before->best, before->window.top),
+      before->leaves};
 }
 
 // The node with its trials, recursively down to the subtrees levels down; returns its index.

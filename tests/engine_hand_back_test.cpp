@@ -67,8 +67,8 @@ TakenUp TakeUp(const rules::GameState& game, const QuietSearch& search, CutOffBo
   }
   ++scanned;
   const bool cutOff = search.kind == SearchKind::kCutOff;
-  engine::NodeScan scan =
-      engine::NodeScan::After(search.side, cutOff, bounds, scanned, handedBack.result);
+  engine::NodeScan scan = engine::NodeScan::After(search.side, cutOff, bounds, scanned,
+                                                  handedBack.result, handedBack.window.top);
   std::int64_t leaves = handedBack.leaves;
   engine::CellScores terms;
   for (auto it = moves.begin() + scanned; it != moves.end(); ++it) {

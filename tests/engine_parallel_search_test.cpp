@@ -1,8 +1,9 @@
 // The searches on several threads against the one-thread search of the same kernel: on start
 // and played-out positions of every size, for both searches, both sides and several depths,
 // at 1, 2, 4 threads and one per core, they must find the same value, move, leaves and top-level
-// move scores. The threads start at once, so that even the shallow searches run on all of them.
-// Also: what the watcher sees at each top-level cell, and a stop from the watcher.
+// move scores, and stand with the same bounds (the window). The threads start at once, so that even
+// the shallow searches run on all of them. Also: what the watcher sees at each top-level cell, and
+// a stop from the watcher.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,6 +48,9 @@ void ExpectSameOutcome(const engine::QuietOutcome& expected, const engine::Quiet
             std::pair(expected.result.x, expected.result.y));
   EXPECT_EQ(actual.leaves, expected.leaves);
   EXPECT_EQ(actual.topMoveScores, expected.topMoveScores) << "the top-level move scores";
+  // Else a caller that keeps answers by their window would take one for bounds it does not
+  // stand with.
+  EXPECT_EQ(actual.window, expected.window) << "the window";
 }
 
 const SearchKind kBothKinds[] = {SearchKind::kMinimax, SearchKind::kCutOff};

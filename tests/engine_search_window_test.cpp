@@ -88,6 +88,21 @@ TEST_P(SearchWindow, AnyBoundsInsideItGiveTheSameAnswer) {
   EXPECT_GT(triedOthers, 0) << "no bounds but those handed fell inside a window";
 }
 
+// An outcome that no search filled in stands with no bounds, so that it is never taken for
+// an answer; the full-width search reads no bounds, so its window holds every one.
+TEST(SearchWindowOfAnOutcome, HoldsNothingUntilASearchSaysSo) {
+  const engine::QuietOutcome unsearched;
+  const CutOffBounds open = QuietSearch::FromTheTop(engine::SearchKind::kCutOff, 0, 'B').bounds;
+  for (const CutOffBounds bounds : {open, CutOffBounds{0, 0}, CutOffBounds{-30, 40}}) {
+    for (const char side : {rules::kBlack, rules::kWhite}) {
+      EXPECT_FALSE(engine::Holds(unsearched.window, bounds, side));
+      const QuietOutcome minimax = engine::ChosenSearchKernel().search(
+          StartPosition(6), QuietSearch(engine::SearchKind::kMinimax, 2, side, bounds), {});
+      EXPECT_TRUE(engine::Holds(minimax.window, bounds, side));
+    }
+  }
+}
+
 // Depth 0 and 1: the top node and its children alone read the bounds, and are leaves.
 INSTANTIATE_TEST_SUITE_P(Sizes, SearchWindow,
                          testing::Values(WindowCase{4, 0}, WindowCase{6, 1}, WindowCase{6, 4},

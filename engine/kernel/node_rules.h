@@ -31,21 +31,37 @@ struct CutOffBounds {
 
 // The cut bounds with which a node's cut tests all go as they went: above every trial value
 // that cut, and at most every one that did not, from the point of view of the node's side.
+// Made as it stands for no bound at all, so that an interval nobody worked out is never taken
+// for one that holds; a search opens it with Every and narrows it test by test.
 struct CutInterval {
-  int above = std::numeric_limits<int>::min();
-  int upTo = std::numeric_limits<int>::max();
+  int above = std::numeric_limits<int>::max();
+  int upTo = std::numeric_limits<int>::min();
 
+  static constexpr CutInterval Every() {
+    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  }
   constexpr bool Holds(int cutBound) const { return above < cutBound && cutBound <= upTo; }
+  // The bounds that both hold.
+  constexpr CutInterval Within(const CutInterval& other) const {
+    return {std::max(above, other.above), std::min(upTo, other.upTo)};
+  }
+
+  friend constexpr bool operator==(const CutInterval&, const CutInterval&) = default;
 };
 
 // The bounds with which a cut-off search takes the course it took, and so finds the same answer
 // and leaves (a window of validity, as a fail-soft search has). Only two levels read the bounds
 // that the search is handed: its top node's cut tests read its cutBound, and those of the top
 // node's children read its passBound, as their cutBound, negated. Below them every bound comes
-// from the bests of nodes inside the search (ChildBounds).
+// from the bests of nodes inside the search (ChildBounds). Made as it stands for no bounds;
+// Open is the window of a search that has yet to test a bound, and of the full-width search.
 struct SearchWindow {
   CutInterval top;
   CutInterval children;
+
+  static constexpr SearchWindow Open() { return {CutInterval::Every(), CutInterval::Every()}; }
+
+  friend constexpr bool operator==(const SearchWindow&, const SearchWindow&) = default;
 };
 
 REVERSI_KERNEL_BEGIN
@@ -110,12 +126,14 @@ class NodeScan {
         cutOff_(cutOff),
         own_{sign_ * bounds.cutBound, sign_ * bounds.passBound} {}
 
-  // The scan taken up after its first trials, whose best and its move were best: the result
-  // of a search of the node that handed back the rest of its scan there.
+  // The scan taken up after its first trials, whose best and its move were best and whose cut
+  // tests went as they went with the bounds of window: the result of a search of the node that
+  // handed back the rest of its scan there.
   static constexpr NodeScan After(char side, bool cutOff, CutOffBounds bounds, int trials,
-                                  const SearchResult& best) {
+                                  const SearchResult& best, const CutInterval& window) {
     NodeScan scan(side, cutOff, bounds);
     scan.trials_ = trials;
+    scan.window_ = window;
     scan.best_ = scan.sign_ * best.value;
     scan.move_ = best.x == kNoMove ? kNoMove : rules::CellIndex(best.x, best.y);
     return scan;
@@ -138,7 +156,12 @@ class NodeScan {
       best_ = sign_ * value;
       move_ = move;
     }
-    return cutOff_ && CutsOff(sign_ * value, own_.cutBound);
+    if (!cutOff_) {
+      return false;
+    }
+    const bool cut = CutsOff(sign_ * value, own_.cutBound);
+    NarrowTo(window_, sign_ * value, cut);
+    return cut;
   }
 
   constexpr int Best() const { return sign_ * best_; }
@@ -146,6 +169,9 @@ class NodeScan {
   constexpr int Move() const { return move_; }
   // The trials recorded.
   constexpr int Trials() const { return trials_; }
+  // The cutBounds, from the node's side's point of view, with which the cut tests of the trials
+  // recorded went as they went: as the window of a search of the node holds them.
+  constexpr const CutInterval& Window() const { return window_; }
 
  private:
   int sign_;
@@ -154,6 +180,7 @@ class NodeScan {
   int best_ = kInitialBest;
   int move_ = kNoMove;
   int trials_ = 0;
+  CutInterval window_ = CutInterval::Every();
 };
 
 REVERSI_KERNEL_END

@@ -115,7 +115,7 @@ class SearchTree {
     if constexpr (kCutOff) {
       ownBounds = {sign * bounds.cutBound, sign * bounds.passBound};
     }
-    control_.window_ = {};
+    control_.window_ = SearchWindow::Open();
     control_.handedBackAfter_ = kNoMove;
     const Position position = board_.PositionOf(ColourOf(side));
     Node node(nullptr, 0, depth, sign, ownBounds, position, board_.OwnScore(position),
