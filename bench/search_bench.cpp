@@ -18,7 +18,6 @@
 #include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
-#include "engine/speed_cases.h"
 #include "oracle/search.h"
 #include "rules/board.h"
 #include "thread_counts.h"

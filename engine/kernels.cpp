@@ -7,7 +7,7 @@
 #include "engine/x86_levels.h"
 #endif
 
-// The entries of the kernels, each in the namespace of its build (kernel_namespace.h).
+// The entries of the kernels, each in the namespace of its build (kernel/kernel_build.h).
 #define REVERSI_DECLARE_KERNEL(kernel)                                                \
   namespace engine {                                                                  \
   inline namespace kernel {                                                           \

@@ -4,7 +4,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/kernel/node_rules.h"
+#include "engine/node_scan.h"
 #include "engine/search_crew.h"
 #include "engine/top_levels.h"
 

@@ -26,8 +26,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/kernel/node_rules.h"
 #include "engine/kernels.h"
+#include "engine/node_scan.h"
 #include "engine/thread_pool.h"
 #include "rules/board.h"
 

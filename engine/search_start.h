@@ -53,4 +53,17 @@ inline QuietOutcome RunSearch(const rules::GameState& game, SearchKind kind, int
   return RunSearch(ChosenSearchKernel(), game, kind, depth, side, stop);
 }
 
+// The engine's speed cases: the searches that the search tool's --bench times and the
+// benchmarks compare, from the start position with black to move.
+struct SpeedCase {
+  int size;
+  SearchKind kind;
+  int depth;
+};
+
+inline constexpr SpeedCase kSpeedCases[] = {{6, SearchKind::kMinimax, 8},
+                                            {8, SearchKind::kCutOff, 11},
+                                            {10, SearchKind::kCutOff, 10},
+                                            {20, SearchKind::kCutOff, 9}};
+
 }  // namespace engine

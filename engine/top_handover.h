@@ -6,10 +6,10 @@
 // (node_rules.h).
 #pragma once
 
-#include "engine/kernel/node_rules.h"
-#include "engine/kernel/search.h"
 #include "engine/kernels.h"
+#include "engine/node_scan.h"
 #include "engine/parallel_search.h"
+#include "engine/searcher.h"
 #include "rules/board.h"
 
 namespace engine {

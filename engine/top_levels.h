@@ -21,8 +21,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/kernel/node_rules.h"
 #include "engine/kernels.h"
+#include "engine/node_scan.h"
 #include "rules/board.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/kernel/search.h"
+#include "engine/searcher.h"
 #include "engine/search_hooks.h"
 #include "hook_kinds.h"
 #include "rules/board.h"

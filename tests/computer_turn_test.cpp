@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/kernel/search.h"
+#include "engine/searcher.h"
 #include "engine/search_start.h"
 #include "tests/window_fixture.h"
 #include "ui/board_view.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/kernel/search.h"
+#include "engine/searcher.h"
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
 #include "engine_call_record.h"

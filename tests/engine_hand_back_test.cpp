@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/evaluate.h"
-#include "engine/kernel/node_rules.h"
+#include "engine/node_scan.h"
 #include "engine/kernels.h"
 #include "engine_positions.h"
 #include "rules/board.h"

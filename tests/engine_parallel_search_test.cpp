@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/kernel/search.h"
+#include "engine/searcher.h"
 #include "engine/kernels.h"
 #include "engine/parallel_search.h"
 #include "engine/search_hooks.h"

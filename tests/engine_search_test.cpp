@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "checking_hooks.h"
-#include "engine/kernel/search.h"
+#include "engine/searcher.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
 #include "engine_positions.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/kernel/node_rules.h"
+#include "engine/search_request.h"
 #include "engine/kernels.h"
 #include "engine_positions.h"
 #include "rules/board.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <optional>
 
-#include "engine/kernel/node_rules.h"
+#include "engine/node_scan.h"
 #include "engine/kernels.h"
 #include "engine/top_levels.h"
 #include "engine_positions.h"

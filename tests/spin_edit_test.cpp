@@ -1,6 +1,6 @@
 #include <QFocusEvent>
 
-#include "engine/kernel/search.h"
+#include "engine/searcher.h"
 #include "engine/search_start.h"
 
 #include "tests/window_fixture.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/kernel/search.h"
+#include "engine/searcher.h"
 #include "engine/parallel_search.h"
 #include "engine/search_request.h"
 #include "net/messages.h"

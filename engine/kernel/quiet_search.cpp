@@ -1,12 +1,12 @@
-#include "engine/kernel/quiet_search.h"
-
+// The entry of one search kernel (kernels.h), in the kernel's own namespace: the one-thread
+// search with QuietHooks. kernels.cpp declares it for every level.
 #include <algorithm>
 #include <span>
 
 #include "engine/kernel/quiet_hooks.h"
-#include "engine/kernel/search.h"
 #include "engine/kernel/search_control.h"
 #include "engine/kernel/search_tree.h"
+#include "engine/kernels.h"
 #include "engine/search_hooks.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ namespace {
 
 // The move score grids of one search's levels, all kUnscored. Held by the call that searches,
 // so that calls share nothing; a plain array, so that no code of the standard containers is
-// compiled into the kernel (kernel_namespace.h).
+// compiled into the kernel (kernel_build.h).
 class LevelGrids {
  public:
   explicit LevelGrids(int count) : grids_(new MoveScores[count]), count_(count) {

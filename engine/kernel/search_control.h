@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "engine/evaluate.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/kernel/node_rules.h"
+#include "engine/kernels.h"
 #include "engine/search_hooks.h"
-#include "engine/search_signals.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN
@@ -45,7 +45,7 @@ class SearchControl {
   bool StopRequested() const { return stopRequested_; }
   void ClearStop() { stopRequested_ = false; }
 
-  // The signals from outside the search (search_signals.h): a stop signal, once set, stops it
+  // The signals from outside the search (kernels.h): a stop signal, once set, stops it
   // as RequestStop does.
   void SignalWith(const SearchSignals& callerSignals) { signals_ = callerSignals; }
 

@@ -61,13 +61,13 @@
 #include <type_traits>
 
 #include "engine/evaluate.h"
+#include "engine/kernel/bit_board.h"
 #include "engine/kernel/byte_board_mirror.h"
-#include "engine/kernel/colour.h"
-#include "engine/kernel/inlining.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/kernel/node_rules.h"
 #include "engine/kernel/search_board.h"
 #include "engine/kernel/search_control.h"
+#include "engine/kernel/wide_board.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
 
@@ -584,6 +584,19 @@ class SearchTree {
   const int size_;   // N
   const int cells_;  // N·N, which the discs of a full board number
 };
+
+// Calls search.template operator()<Board>() with the search board for an n × n board: a
+// board of up to 8 × 8 fits one word per colour, one of up to 11 × 11 two.
+template <typename Search>
+decltype(auto) OnSearchBoard(int n, Search&& search) {
+  if (n <= SmallBoard::kMaxSize) {
+    return search.template operator()<SmallBoard>();
+  }
+  if (n <= MidBoard::kMaxSize) {
+    return search.template operator()<MidBoard>();
+  }
+  return search.template operator()<WideBoard>();
+}
 
 REVERSI_KERNEL_END
 }  // namespace engine

@@ -1,5 +1,8 @@
-// The game-tree searches of the computer player, played out on the game's one board. Values
-// are from black's point of view: black maximises, white minimises.
+// The one-thread search with hooks, on the caller's thread and on the game's own board, for
+// hooks that show the search (the window with a display on, its takeover of a parallel search
+// at the top node, the tests' checking hooks). Built once, for every x86-64 processor: its
+// hooks call into the window, which no kernel may hold (kernel/kernel_build.h). Values are from
+// black's point of view: black maximises, white minimises.
 #pragma once
 
 #include <algorithm>
@@ -7,30 +10,13 @@
 #include <span>
 #include <vector>
 
-#include "engine/kernel/bit_board.h"
-#include "engine/kernel/kernel_namespace.h"
-#include "engine/kernel/node_rules.h"
 #include "engine/kernel/search_control.h"
 #include "engine/kernel/search_tree.h"
-#include "engine/kernel/wide_board.h"
 #include "engine/search_hooks.h"
+#include "engine/search_request.h"
 #include "rules/board.h"
 
 namespace engine {
-REVERSI_KERNEL_BEGIN
-
-// Calls search.template operator()<Board>() with the search board for an n × n board: a
-// board of up to 8 × 8 fits one word per colour, one of up to 11 × 11 two.
-template <typename Search>
-decltype(auto) OnSearchBoard(int n, Search&& search) {
-  if (n <= SmallBoard::kMaxSize) {
-    return search.template operator()<SmallBoard>();
-  }
-  if (n <= MidBoard::kMaxSize) {
-    return search.template operator()<MidBoard>();
-  }
-  return search.template operator()<WideBoard>();
-}
 
 // Runs searches on game, calling hooks from every node. Both searches scan all n × n cells of
 // every node, x outer and y inner, try each legal move of the side to move on the board and
@@ -102,5 +88,4 @@ class BasicSearcher : public SearchControl {
 // The searcher for hooks chosen as the program runs.
 using Searcher = BasicSearcher<SearchHooks>;
 
-REVERSI_KERNEL_END
 }  // namespace engine
