@@ -71,18 +71,23 @@ struct QuietOutcome {
   int handedBackAfter = kNoMove;
 };
 
-// A kernel's search of game, which it does not change. It keeps nothing between calls and
-// shares nothing, so that threads may run it at once. It heeds the caller's signals that are set.
-using QuietSearchEntry = QuietOutcome (*)(const rules::GameState& game, const QuietSearch& search,
-                                          const SearchSignals& callerSignals);
+// The processor levels that have a kernel where the target is x86-64; elsewhere the baseline
+// alone.
+enum class KernelLevel { kBaseline, kX86_64V2, kX86_64V3 };
 
 struct SearchKernel {
   // The processor level it is built for, as REVERSI_KERNEL names it: "baseline", "x86-64-v2"…
   std::string_view name;
   // Whether the processor that runs the program has the instructions it uses.
   bool (*runsHere)();
-  QuietSearchEntry search;
+  KernelLevel level;
 };
+
+// The search of game by kernel, which does not change it: the one place where a search goes
+// into a kernel's own build. It keeps nothing between calls and shares nothing, so that
+// threads may run it at once. It heeds the caller's signals that are set.
+QuietOutcome SearchBy(const SearchKernel& kernel, const rules::GameState& game,
+                      const QuietSearch& search, const SearchSignals& callerSignals);
 
 // The environment variable that forces a kernel, for tests and bug reports.
 inline constexpr const char* kKernelVariable = "REVERSI_KERNEL";

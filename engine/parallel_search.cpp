@@ -178,7 +178,7 @@ QuietOutcome ParallelSearcher::Search(const rules::GameState& game, const QuietS
                                       SearchWatcher* watcher) {
   // One thread with nobody watching is the one-thread search itself.
   if (stop_.load() || (threads_ == 1 && watcher == nullptr)) {
-    return kernel_.search(game, search, {.stop = &stop_});
+    return SearchBy(kernel_, game, search, {.stop = &stop_});
   }
   // One thread has no other to keep busy: the top level alone has the fewest hand-offs
   // between the walk and its search.

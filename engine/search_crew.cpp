@@ -233,7 +233,7 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
     signals.pulse = Pulse;
     signals.context = this;
   }
-  const QuietOutcome outcome = kernel_.search(subtree.position, search, signals);
+  const QuietOutcome outcome = SearchBy(kernel_, subtree.position, search, signals);
   lock.lock();
   if (helps) {
     walkerHelps_ = false;

@@ -25,19 +25,18 @@ SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side
   if (kind == SearchKind::kMinimax) {
     result.value = searcher.SearchMinimax(depth, side, result.x, result.y);
   } else {
-    const CutOffBounds bounds = QuietSearch::FromTheTop(kind, depth, side).bounds;
-    result.value = searcher.SearchAlphaBeta(depth, side, result.x, result.y, bounds.cutBound,
-                                            bounds.passBound);
+    result.value = searcher.SearchAlphaBeta(depth, side, result.x, result.y,
+                                            QuietSearch::FromTheTop(kind, depth, side).bounds);
   }
   return result;
 }
 
 // The search of game with hooks that show nothing, the QuietHooks of the tools, by kernel;
-// stop as for a QuietSearchEntry.
+// stop as for SearchBy.
 inline QuietOutcome RunSearch(const SearchKernel& kernel, const rules::GameState& game,
                               SearchKind kind, int depth, char side,
                               const std::atomic<bool>* stop = nullptr) {
-  return kernel.search(game, QuietSearch::FromTheTop(kind, depth, side), {.stop = stop});
+  return SearchBy(kernel, game, QuietSearch::FromTheTop(kind, depth, side), {.stop = stop});
 }
 
 // The same on the threads of searcher; the watcher, if any, sees it run.

@@ -43,8 +43,8 @@ class BasicSearcher : public SearchControl {
   // its passBound is its parent's best when the child is called, so a node compares its
   // trials with the best of the node two levels up. That is not textbook alpha-beta, and the
   // values and moves found can differ from SearchMinimax's.
-  int SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound, int passBound) {
-    return Run(depth, side, x, y, CutOffBounds{cutBound, passBound});
+  int SearchAlphaBeta(int depth, char side, int& x, int& y, CutOffBounds bounds) {
+    return Run(depth, side, x, y, bounds);
   }
 
  private:

@@ -58,9 +58,8 @@ QuietOutcome FinishTopAlone(Searcher& searcher, Hooks& hooks, rules::GameState& 
     int childX = kNoMove;
     int childY = kNoMove;
     const char opponent = rules::Opponent(search.side);
-    const CutOffBounds child = scan.ChildBounds();
     const int value = cutOff ? searcher.SearchAlphaBeta(search.depth - 1, opponent, childX, childY,
-                                                        child.cutBound, child.passBound)
+                                                        scan.ChildBounds())
                              : searcher.SearchMinimax(search.depth - 1, opponent, childX, childY);
     game.board = saved;
     if (searcher.StopRequested()) {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/searcher.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 #include "tests/window_fixture.h"
 #include "ui/board_view.h"
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/searcher.h"
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 #include "engine_call_record.h"
 #include "engine_positions.h"
 #include "engine_searchers.h"

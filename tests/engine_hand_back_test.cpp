@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/evaluate.h"
-#include "engine/node_scan.h"
 #include "engine/kernels.h"
+#include "engine/node_scan.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
@@ -47,7 +47,7 @@ struct HandBackRequest {
 
 QuietOutcome Search(const rules::GameState& game, const QuietSearch& search,
                     const engine::SearchSignals& signals = {}) {
-  return engine::ChosenSearchKernel().search(game, search, signals);
+  return engine::SearchBy(engine::ChosenSearchKernel(), game, search, signals);
 }
 
 // What the top node's scan finds when taken up after the trials handed back, with bounds.

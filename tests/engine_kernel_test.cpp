@@ -122,8 +122,8 @@ TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
       engine::QuietSearch::FromTheTop(SearchKind::kMinimax, 12, rules::kBlack);
   engine::QuietOutcome outcome;
   std::thread worker([&] {
-    outcome =
-        engine::ChosenSearchKernel().search(StartPosition(20), endless, {&stop, pulse, &running});
+    outcome = engine::SearchBy(engine::ChosenSearchKernel(), StartPosition(20), endless,
+                               {&stop, pulse, &running});
   });
   const bool started = WaitUntil([&] { return running.load(); }, std::chrono::seconds(30));
   stop = true;
@@ -171,14 +171,15 @@ TEST(KernelEntry, CallsThePulseOnItsOwnThreadAndStopsWhenThePulseSaysSo) {
     }
     SCOPED_TRACE(std::string(kernel.name));
     PulseRecord heard;
-    const engine::QuietOutcome outcome = kernel.search(StartPosition(8), search, heard.Signals());
-    EXPECT_EQ(Tied(outcome), Tied(kernel.search(StartPosition(8), search, {})));
+    const engine::QuietOutcome outcome =
+        engine::SearchBy(kernel, StartPosition(8), search, heard.Signals());
+    EXPECT_EQ(Tied(outcome), Tied(engine::SearchBy(kernel, StartPosition(8), search, {})));
     EXPECT_GT(heard.calls, 0);
     EXPECT_FALSE(heard.elsewhere);
 
     PulseRecord stopping;
     stopping.stopAt = 100;
-    EXPECT_TRUE(kernel.search(StartPosition(8), endless, stopping.Signals()).stopped);
+    EXPECT_TRUE(engine::SearchBy(kernel, StartPosition(8), endless, stopping.Signals()).stopped);
     EXPECT_EQ(stopping.calls, 100);
     EXPECT_FALSE(stopping.elsewhere);
   }

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/searcher.h"
 #include "engine/kernels.h"
 #include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 #include "engine/top_handover.h"
 #include "engine_positions.h"
 #include "engine_searchers.h"

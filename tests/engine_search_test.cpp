@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "checking_hooks.h"
-#include "engine/searcher.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 

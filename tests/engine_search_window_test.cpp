@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/search_request.h"
 #include "engine/kernels.h"
+#include "engine/search_request.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
@@ -23,8 +23,8 @@ using engine::QuietOutcome;
 using engine::QuietSearch;
 
 QuietOutcome SearchWith(const rules::GameState& game, int depth, char side, CutOffBounds bounds) {
-  return engine::ChosenSearchKernel().search(
-      game, QuietSearch(engine::SearchKind::kCutOff, depth, side, bounds), {});
+  return engine::SearchBy(engine::ChosenSearchKernel(), game,
+                          QuietSearch(engine::SearchKind::kCutOff, depth, side, bounds), {});
 }
 
 // Bounds to try, from black's point of view: a spread of values, and the edges of the window
@@ -96,8 +96,9 @@ TEST(SearchWindowOfAnOutcome, HoldsNothingUntilASearchSaysSo) {
   for (const CutOffBounds bounds : {open, CutOffBounds{0, 0}, CutOffBounds{-30, 40}}) {
     for (const char side : {rules::kBlack, rules::kWhite}) {
       EXPECT_FALSE(engine::Holds(unsearched.window, bounds, side));
-      const QuietOutcome minimax = engine::ChosenSearchKernel().search(
-          StartPosition(6), QuietSearch(engine::SearchKind::kMinimax, 2, side, bounds), {});
+      const QuietOutcome minimax =
+          engine::SearchBy(engine::ChosenSearchKernel(), StartPosition(6),
+                           QuietSearch(engine::SearchKind::kMinimax, 2, side, bounds), {});
       EXPECT_TRUE(engine::Holds(minimax.window, bounds, side));
     }
   }

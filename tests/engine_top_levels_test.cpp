@@ -6,8 +6,8 @@
 #include <atomic>
 #include <optional>
 
-#include "engine/node_scan.h"
 #include "engine/kernels.h"
+#include "engine/node_scan.h"
 #include "engine/top_levels.h"
 #include "engine_positions.h"
 #include "rules/board.h"
@@ -69,9 +69,9 @@ TEST_F(TopNode, ASearchUnderWayWithOtherBoundsIsNotOfferedToShare) {
 TEST_F(TopNode, ANodeLaidOutFromAHandBackStartsAfterItsTrialsWhereTheyStand) {
   TopLevels::Subtree& first = levels.SubtreeAt(0);
   const std::atomic<bool> handBack{true};
-  const engine::QuietOutcome part = engine::ChosenSearchKernel().search(
-      first.position, QuietSearch(search.kind, first.depth, first.side, FirstBounds()),
-      {.handBack = &handBack});
+  const engine::QuietOutcome part = engine::SearchBy(
+      engine::ChosenSearchKernel(), first.position,
+      QuietSearch(search.kind, first.depth, first.side, FirstBounds()), {.handBack = &handBack});
   ASSERT_NE(part.handedBackAfter, engine::kNoMove);
   levels.ExpandHandedBack(0, false, part);
   const int node = first.laidOutAs;

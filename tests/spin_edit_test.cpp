@@ -1,7 +1,7 @@
 #include <QFocusEvent>
 
-#include "engine/searcher.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 
 #include "tests/window_fixture.h"
 
