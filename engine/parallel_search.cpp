@@ -4,7 +4,6 @@
 #include <optional>
 #include <thread>
 
-#include "engine/node_scan.h"
 #include "engine/search_crew.h"
 #include "engine/top_levels.h"
 
@@ -15,9 +14,9 @@ int DefaultSearchThreads() {
 }
 
 // The walk of one parallel search, on the caller's thread: the top levels in order, each node
-// by the rules of a node (node_rules.h) as the one-thread search takes it, with the answers
-// of the subtrees from the crew. Values and bounds are from black's point of view, as the
-// kernel takes them.
+// by the top node's scan (node_scan.h) as the one-thread search takes its top node, with the
+// answers of the subtrees from the crew. Values and bounds are from black's point of view, as
+// the kernel takes them.
 class ParallelSearcher::Walk {
  public:
   Walk(Crew& crew, const rules::GameState& game, SearchWatcher* watcher)
@@ -27,13 +26,12 @@ class ParallelSearcher::Walk {
     QuietOutcome outcome;
     outcome.topMoveScores.fill(kUnscored);
     topScores_ = &outcome.topMoveScores;
-    const Outcome top = WalkNode(0, search.bounds);
+    const NodeScan top = WalkNode(0, search.bounds);
     crew_.Finish();
     if (handover_) {
       return watcher_->TakeOver(search, *handover_);
     }
-    outcome.result = {top.best, top.move == kNoMove ? kNoMove : top.move / rules::kMaxBoardSize,
-                      top.move == kNoMove ? kNoMove : top.move % rules::kMaxBoardSize};
+    outcome.result = top.Result();
     outcome.leaves = leaves_;
     outcome.window = window_;
     outcome.stopped = crew_.Stopped();
@@ -41,45 +39,58 @@ class ParallelSearcher::Walk {
   }
 
  private:
-  // What a node or a trial hands back to the walk.
-  struct Outcome {
-    int best;
-    int move;  // storage index, or kNoMove
+  // A node's steps in its scan: its trials as the layout holds them, each answered by the walk
+  // of a node below or by the crew, and the scan published after each.
+  class NodeSteps {
+   public:
+    using Trial = TopLevels::Trial;
+
+    NodeSteps(Walk& walk, int node, int trials, const NodeScan& scan)
+        : walk_(walk), node_(node), ordinal_(scan.Trials()), trials_(trials), scan_(scan) {}
+
+    bool Next(Trial& trial) {
+      if (ordinal_ == trials_) {
+        return false;
+      }
+      trial = walk_.crew_.TrialOf(node_, ordinal_++);
+      return true;
+    }
+    static int CellOf(const Trial& trial) { return trial.cell; }
+    bool ReachCell(int order) { return walk_.ReachCell(order, scan_); }
+    std::optional<TrialValue> Score(const Trial& trial, const NodeScan& scan) {
+      if (walk_.crew_.Stopped()) {
+        return std::nullopt;
+      }
+      return walk_.TrialAnswer(node_, trial, scan.ChildBounds());
+    }
+    static bool PassOver() { return false; }
+    bool Recorded(const Trial&, const NodeScan& scan, bool cut) {
+      walk_.crew_.Publish(node_, scan, cut);
+      return true;
+    }
+    static bool HandsBack(const Trial&) { return false; }
+
+   private:
+    Walk& walk_;
+    const int node_;
+    int ordinal_;
+    const int trials_;
+    const NodeScan& scan_;
   };
 
-  Outcome WalkNode(int index, CutOffBounds bounds) {
+  NodeScan WalkNode(int index, CutOffBounds bounds) {
     const auto [node, start] = crew_.Enter(index, bounds);
     NodeScan scan = start.scan;
     leaves_ += start.leaves;
-    int reported = 0;
-    bool cut = false;
-    for (int ordinal = scan.Trials(); ordinal < static_cast<int>(node.trials.size()); ++ordinal) {
-      const TopLevels::Trial trial = crew_.TrialOf(index, ordinal);
-      if ((index == 0 && !ReportCells(reported, CellOrder(trial.cell), scan)) || crew_.Stopped()) {
-        return {scan.Best(), scan.Move()};
-      }
-      const std::optional<Outcome> answer = TrialAnswer(index, trial, scan.ChildBounds());
-      if (!answer) {
-        return {scan.Best(), scan.Move()};
-      }
-      if (index == 0) {
-        (*topScores_)[trial.cell] = answer->best;
-      }
-      cut = scan.Record(trial.cell, answer->best, answer->move != kNoMove);
-      crew_.Publish(index, scan, cut);
-      if (cut) {
-        break;
-      }
-    }
-    if (index == 0 && !cut) {
-      ReportCells(reported, rules::CellCount(game_), scan);
-    }
+    NodeSteps steps(*this, index, static_cast<int>(node.trials.size()), scan);
+    TopReport top{game_.boardSize, 0, *topScores_};
+    ScanNode(scan, steps, index == 0 ? &top : nullptr);
     if (index == 0) {
       window_.top = scan.Window();
     } else {
       NarrowChildren(node.parent, scan.Window());
     }
-    return {scan.Best(), scan.Move()};
+    return scan;
   }
 
   // The window of the search (SearchWindow), as the one-thread search narrows it: the top
@@ -91,13 +102,13 @@ class ParallelSearcher::Walk {
     }
   }
 
-  // The trial's value, and whether it competes (a move, or kNoMove); none once stopped.
-  std::optional<Outcome> TrialAnswer(int node, const TopLevels::Trial& trial,
-                                     CutOffBounds childBounds) {
+  // The trial's value, and whether it competes; none once stopped.
+  std::optional<TrialValue> TrialAnswer(int node, const TopLevels::Trial& trial,
+                                        CutOffBounds childBounds) {
     switch (trial.kind) {
       case TopLevels::TrialKind::kLeaf:
         ++leaves_;
-        return Outcome{trial.value, trial.cell};
+        return TrialValue{trial.value, true};
       case TopLevels::TrialKind::kNode:
         return Walked(WalkNode(trial.index, childBounds));
       case TopLevels::TrialKind::kSubtree:
@@ -112,33 +123,25 @@ class ParallelSearcher::Walk {
     }
     leaves_ += taken->leaves;
     NarrowChildren(node, taken->window.top);
-    // The walk asks only whether a child chose a move, not which.
-    return Outcome{taken->result.value, taken->result.x == kNoMove ? kNoMove : 0};
+    return taken->answer;
   }
 
-  std::optional<Outcome> Walked(const Outcome& outcome) const {
+  std::optional<TrialValue> Walked(const NodeScan& scan) const {
     if (crew_.Stopped()) {
       return std::nullopt;
     }
-    return outcome;
+    return scan.Answer();
   }
 
-  // The order of a cell in the top node's scan, x outer and y inner, from 1.
-  int CellOrder(int cell) const {
-    return cell / rules::kMaxBoardSize * game_.boardSize + cell % rules::kMaxBoardSize + 1;
-  }
-
-  // Tells the watcher of the cells of the top node's scan up to the one of order end; false
-  // when it takes the search over.
-  bool ReportCells(int& reported, int end, const NodeScan& top) {
-    for (; watcher_ != nullptr && reported < end && !crew_.Stopped(); ++reported) {
-      const bool goesOn = watcher_->TopCellScanned(reported + 1, rules::CellCount(game_), leaves_);
-      if (!goesOn) {
-        handover_.emplace(TopNodeState{reported, top, *topScores_, leaves_, window_.children});
-        return false;
-      }
+  // Tells the watcher that the top node's scan, at top, comes to the cell of order; false when
+  // it takes the search over there.
+  bool ReachCell(int order, const NodeScan& top) {
+    if (watcher_ == nullptr || crew_.Stopped() ||
+        watcher_->TopCellScanned(order, rules::CellCount(game_), leaves_)) {
+      return true;
     }
-    return true;
+    handover_.emplace(TopNodeState{order - 1, top, *topScores_, leaves_, window_.children});
+    return false;
   }
 
   Crew& crew_;

@@ -17,7 +17,7 @@
 //     among them while it waits, and the watcher's clock.
 // The full-width search has no bounds, so there every answer stands. A watcher (the window)
 // sees the top node's progress as the one-thread search reports it, and may take the search
-// over at a top-level cell to go on with hooks on its own thread (top_handover.h).
+// over at a top-level cell to go on with hooks on its own thread (BasicSearcher::TakeOver).
 #pragma once
 
 #include <atomic>
@@ -26,26 +26,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
-#include "engine/node_scan.h"
 #include "engine/thread_pool.h"
 #include "rules/board.h"
 
 namespace engine {
 
 struct CrewMember;
-
-// Where the top-level node stands when its watcher takes the search over: what the
-// one-thread search holds there.
-struct TopNodeState {
-  int scanned;  // the cells of the scan behind it, x outer and y inner
-  NodeScan scan;
-  MoveScores moveScores;
-  std::int64_t leaves;  // scored so far
-  // The window of the children's cut tests so far (SearchWindow::children); the top node's own
-  // is the scan's.
-  CutInterval childrenWindow;
-};
 
 // What the caller of a parallel search sees of it while it runs, on the caller's thread.
 class SearchWatcher {

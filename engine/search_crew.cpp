@@ -73,7 +73,8 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
     }
     const bool stands = Stands(subtree, bounds);
     if (subtree.state == State::kDone && stands) {
-      return Taken{-1, subtree.result, subtree.leaves, subtree.window};
+      return Taken{
+          -1, {subtree.result.value, subtree.result.x != kNoMove}, subtree.leaves, subtree.window};
     }
     if (subtree.state == State::kDone) {
       subtree.state = State::kWaiting;

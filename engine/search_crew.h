@@ -69,7 +69,7 @@ class Crew {
   // it was laid out as, for the walk to walk instead.
   struct Taken {
     int node;  // or -1
-    SearchResult result;
+    TrialValue answer;
     std::int64_t leaves;
     SearchWindow window;
   };

@@ -10,8 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "engine/kernel/node_scan.h"
 #include "engine/kernel/search_control.h"
 #include "engine/kernel/search_tree.h"
+#include "engine/kernels.h"
 #include "engine/search_hooks.h"
 #include "engine/search_request.h"
 #include "rules/board.h"
@@ -47,6 +49,14 @@ class BasicSearcher : public SearchControl {
     return Run(depth, side, x, y, bounds);
   }
 
+  // Takes a parallel search of the game's position over at its top-level node where its walk
+  // left it (SearchWatcher::TakeOver) and ends it here: from there every hook is called as
+  // this search calls it, and the outcome is the one-thread search's.
+  QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top) {
+    return OutcomeOf(OnSearchBoard(game_.boardSize,
+                                   [&]<typename Board>() { return TakeOver<Board>(search, top); }));
+  }
+
  private:
   int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
     return OnSearchBoard(game_.boardSize, [&]<typename Board>() {
@@ -67,7 +77,25 @@ class BasicSearcher : public SearchControl {
   template <typename Tree>
   int RunTree(int depth, char side, int& x, int& y, typename Tree::Bounds bounds) {
     Tree tree(game_, hooks_, *this, Levels(Tree::LevelsFor(game_, depth)));
-    return tree.Search(depth, side, x, y, bounds);
+    const SearchResult result = tree.Search(depth, side, bounds);
+    x = result.x;
+    y = result.y;
+    return result.value;
+  }
+
+  template <typename Board>
+  SearchResult TakeOver(const QuietSearch& search, const TopNodeState& top) {
+    if (search.kind == SearchKind::kCutOff) {
+      return TakeOverBy<SearchTree<Hooks, Board, true>>(search, top);
+    }
+    return TakeOverBy<SearchTree<Hooks, Board, false>>(search, top);
+  }
+
+  template <typename Tree>
+  SearchResult TakeOverBy(const QuietSearch& search, const TopNodeState& top) {
+    const int depth = std::max(search.depth, 0);
+    Tree tree(game_, hooks_, *this, Levels(Tree::LevelsFor(game_, depth)));
+    return tree.TakeOver(depth, search.side, top);
   }
 
   // The move score grids of the first count levels, kept from search to search.

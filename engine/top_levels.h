@@ -21,8 +21,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
-#include "engine/node_scan.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -73,6 +73,7 @@ class TopLevels {
     int depth = 0;
     int parent = 0;
     int ordinal = 0;
+    int discs = 0;  // on position
     State state = State::kWaiting;
     // The walk will never take it: after a trial that cut, or once laid out as a node.
     bool dropped = false;
@@ -160,11 +161,6 @@ class TopLevels {
   // Some 30 MB of positions at most, however long the search.
   static constexpr std::size_t kMaxSubtrees = std::size_t{1} << 16;
 
-  // What a trial hands its node: its value, and whether it competes for the best (Takes).
-  struct Answer {
-    int value;
-    bool competes;
-  };
   // One pass of the likely walk, and what it finds. A hurried pass also guesses the later
   // trials of a node that the walk has entered before its first has an answer.
   struct Pass {
@@ -179,10 +175,13 @@ class TopLevels {
     bool entered;
   };
 
-  int LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth, char side);
-  std::optional<Answer> WalkLikely(int node, LikelyScan likely, Pass& pass) const;
-  std::optional<Answer> TrialLikely(const Trial& trial, const LikelyScan& likely, bool guessable,
-                                    Pass& pass) const;
+  class LikelySteps;
+
+  int LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth, char side,
+             int discs);
+  std::optional<TrialValue> WalkLikely(int node, LikelyScan likely, Pass& pass) const;
+  std::optional<TrialValue> TrialLikely(const Trial& trial, const LikelyScan& likely,
+                                        bool guessable, Pass& pass) const;
 
   const QuietSearch search_;
   const bool cutOff_;

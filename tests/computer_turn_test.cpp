@@ -587,16 +587,6 @@ TEST_F(ComputerTurn, ALongSearchKeepsTheWindowAlive) {
   EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
 }
 
-int Discs(const rules::GameState& game) {
-  int discs = 0;
-  for (int x = 0; x < game.boardSize; ++x) {
-    for (int y = 0; y < game.boardSize; ++y) {
-      discs += game.At(x, y) != rules::kEmpty;
-    }
-  }
-  return discs;
-}
-
 // The board follows the search only while a display is on: a display ticked in the middle of
 // a search must find the board holding the leaf being scored, its terms and its value. On one
 // thread, so that top-level moves are left when the box is ticked.
@@ -625,7 +615,7 @@ TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
     PaintTextAt(picture, {0, 0}, "Score = " + QString::number(value));
     EXPECT_TRUE(form->Image1->Canvas() == picture) << "pause " << pauses;
     // Every level of the tree put one disc on the board.
-    EXPECT_EQ(Discs(leaf), Discs(start) + depth + 1) << "pause " << pauses;
+    EXPECT_EQ(rules::DiscCount(leaf), rules::DiscCount(start) + depth + 1) << "pause " << pauses;
     if (++pauses == 3) {
       form->close();
     } else {

@@ -14,7 +14,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/kernels.h"
-#include "engine/node_scan.h"
+#include "engine/kernel/node_scan.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 #include "rules/board_text.h"

@@ -20,7 +20,6 @@
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
 #include "engine/searcher.h"
-#include "engine/top_handover.h"
 #include "engine_positions.h"
 #include "engine_searchers.h"
 #include "engine_waits.h"
@@ -240,7 +239,7 @@ TEST(ParallelSearch, TakenOverGoesOnWithTheHooksAndTheSameAnswer) {
       RecordingWatcher watcher;
       watcher.takeOverAt = cell;
       watcher.takeOver = [&](const engine::QuietSearch& search, const engine::TopNodeState& top) {
-        return engine::FinishTopAlone(alone.searcher, alone.hooks, game, search, top);
+        return alone.searcher.TakeOver(search, top);
       };
       const rules::Board before = game.board;
       const engine::QuietOutcome outcome =

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/kernels.h"
-#include "engine/node_scan.h"
+#include "engine/kernel/node_scan.h"
 #include "engine/top_levels.h"
 #include "engine_positions.h"
 #include "rules/board.h"

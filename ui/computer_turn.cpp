@@ -2,7 +2,6 @@
 
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
-#include "engine/top_handover.h"
 #include "ui/Unit1.h"
 #include "ui/game_copy.h"
 #include "ui/texts.h"
@@ -75,7 +74,7 @@ class ThreadedTurn final : public engine::SearchWatcher {
 
   engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
                                 const engine::TopNodeState& top) override {
-    return engine::FinishTopAlone(searcher_, display_, form_.Game(), search, top);
+    return searcher_.TakeOver(search, top);
   }
 
   void Waiting() override {
@@ -107,7 +106,7 @@ void TForm1::SetSearchThreads(int threads) {
 // While the displays are off, by the kernels on the search threads, however many, with this
 // thread watching; with a display on, by the hooks on this thread.
 engine::SearchResult TForm1::Search(engine::SearchKind kind, int depth, char side) {
-  if (display_.ShowsNow() || !engine::CanTakeOver(game_, depth)) {
+  if (display_.ShowsNow()) {
     return engine::RunSearch(searcher_, kind, depth, side);
   }
   ThreadedTurn turn(*this, display_, searcher_, *parallel_, depth, closing_);

@@ -1,8 +1,8 @@
 // The rules of one search node, written once: its best before any trial, how a trial is
 // scored (a leaf or a child one level deeper), the bounds it hands a child, which trial may
 // become its best, and the cut test. The one-thread search (search_tree.h) follows them, and
-// so, through NodeScan (node_scan.h), do the parallel walk of the top levels and the takeover
-// of the top node by the hooks.
+// so, through the top node's scan (node_scan.h), do the parallel walk of the top levels and
+// its likely walk.
 //
 // The callers of a search and its hooks take values from black's point of view: black
 // maximises, white minimises. Inside the search each node takes them from the point of view
@@ -28,6 +28,15 @@ static_assert(kWhiteInitialBest == -kBlackInitialBest);
 // A trial is a leaf in a node of depth 0, and when its move fills the board even with depth
 // left; otherwise the other side answers it one level deeper.
 constexpr bool ScoredAsLeaf(bool depthZero, bool fillsBoard) { return depthZero || fillsBoard; }
+
+// Whether a move on a position of discs fills a board of cells: it puts the last disc.
+constexpr bool FillsBoard(int discs, int cells) { return discs + 1 == cells; }
+
+// What a trial hands its node: its value, and whether it competes for the best (Takes).
+struct TrialValue {
+  int value = 0;
+  bool competes = false;
+};
 
 // The bounds of a trial's child, from the child's point of view: the node's passBound becomes
 // the child's cutBound, and the node's best so far its passBound. So a node compares its

@@ -49,15 +49,7 @@ QuietOutcome SearchTreeOf(rules::GameState& game, const QuietSearch& search,
   if constexpr (kCutOff) {
     bounds = search.bounds;
   }
-  QuietOutcome outcome;
-  outcome.result.value =
-      tree.Search(depth, search.side, outcome.result.x, outcome.result.y, bounds);
-  outcome.leaves = control.PositionsSearched();
-  outcome.topMoveScores = control.TopMoveScores();
-  outcome.window = control.Window();
-  outcome.stopped = control.StopRequested();
-  outcome.handedBackAfter = control.HandedBackAfter();
-  return outcome;
+  return control.OutcomeOf(tree.Search(depth, search.side, bounds));
 }
 
 }  // namespace

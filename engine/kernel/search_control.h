@@ -49,6 +49,11 @@ class SearchControl {
   // as RequestStop does.
   void SignalWith(const SearchSignals& callerSignals) { signals_ = callerSignals; }
 
+  // The outcome of the last search, whose value and move were result.
+  QuietOutcome OutcomeOf(const SearchResult& result) const {
+    return {result, positionsSearched_, topMoveScores_, window_, stopRequested_, handedBackAfter_};
+  }
+
  private:
   template <typename Hooks, typename Board, bool kCutOff>
   friend class SearchTree;
