@@ -6,7 +6,6 @@
 #pragma once
 
 #include <algorithm>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,7 +36,7 @@ class BasicSearcher : public SearchControl {
   // best value and its move in x, y; with no move chosen, the initial best and kNoMove. Side
   // is 'B' or 'W'.
   int SearchMinimax(int depth, char side, int& x, int& y) {
-    return Run(depth, side, x, y, std::nullopt);
+    return Unpacked(Run({SearchKind::kMinimax, depth, side, {}}), x, y);
   }
 
   // As SearchMinimax, but a node stops scanning once a trial's value passes its cutBound:
@@ -46,56 +45,49 @@ class BasicSearcher : public SearchControl {
   // trials with the best of the node two levels up. That is not textbook alpha-beta, and the
   // values and moves found can differ from SearchMinimax's.
   int SearchAlphaBeta(int depth, char side, int& x, int& y, CutOffBounds bounds) {
-    return Run(depth, side, x, y, bounds);
+    return Unpacked(Run({SearchKind::kCutOff, depth, side, bounds}), x, y);
   }
 
   // Takes a parallel search of the game's position over at its top-level node where its walk
   // left it (SearchWatcher::TakeOver) and ends it here: from there every hook is called as
   // this search calls it, and the outcome is the one-thread search's.
   QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top) {
-    return OutcomeOf(OnSearchBoard(game_.boardSize,
-                                   [&]<typename Board>() { return TakeOver<Board>(search, top); }));
+    return OutcomeOf(Run(search, &top));
   }
 
  private:
-  int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
-    return OnSearchBoard(game_.boardSize, [&]<typename Board>() {
-      return Run<Board>(std::max(depth, 0), side, x, y, bounds);
-    });
-  }
+  // One search of the top node, from its start or from where another search left it.
+  struct TopRun {
+    BasicSearcher& searcher;
+    const QuietSearch search;
+    const TopNodeState* from;
 
-  // Each search has a tree of its own kind, whose nodes test for a cut only in the cut-off
-  // search.
-  template <typename Board>
-  int Run(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {
-    if (bounds) {
-      return RunTree<SearchTree<Hooks, Board, true>>(depth, side, x, y, *bounds);
+    template <typename Board, bool kCutOff>
+    SearchResult With() {
+      using Tree = SearchTree<Hooks, Board, kCutOff>;
+      const int depth = std::max(search.depth, 0);
+      Tree tree(searcher.game_, searcher.hooks_, searcher,
+                searcher.Levels(Tree::LevelsFor(searcher.game_, depth)));
+      if (from != nullptr) {
+        return tree.TakeOver(depth, search.side, *from);
+      }
+      typename Tree::Bounds bounds{};
+      if constexpr (kCutOff) {
+        bounds = search.bounds;
+      }
+      return tree.Search(depth, search.side, bounds);
     }
-    return RunTree<SearchTree<Hooks, Board, false>>(depth, side, x, y, {});
+  };
+
+  SearchResult Run(const QuietSearch& search, const TopNodeState* from = nullptr) {
+    TopRun run{*this, search, from};
+    return WithSearchTree(game_.boardSize, search.kind, run);
   }
 
-  template <typename Tree>
-  int RunTree(int depth, char side, int& x, int& y, typename Tree::Bounds bounds) {
-    Tree tree(game_, hooks_, *this, Levels(Tree::LevelsFor(game_, depth)));
-    const SearchResult result = tree.Search(depth, side, bounds);
+  static int Unpacked(const SearchResult& result, int& x, int& y) {
     x = result.x;
     y = result.y;
     return result.value;
-  }
-
-  template <typename Board>
-  SearchResult TakeOver(const QuietSearch& search, const TopNodeState& top) {
-    if (search.kind == SearchKind::kCutOff) {
-      return TakeOverBy<SearchTree<Hooks, Board, true>>(search, top);
-    }
-    return TakeOverBy<SearchTree<Hooks, Board, false>>(search, top);
-  }
-
-  template <typename Tree>
-  SearchResult TakeOverBy(const QuietSearch& search, const TopNodeState& top) {
-    const int depth = std::max(search.depth, 0);
-    Tree tree(game_, hooks_, *this, Levels(Tree::LevelsFor(game_, depth)));
-    return tree.TakeOver(depth, search.side, top);
   }
 
   // The move score grids of the first count levels, kept from search to search.

@@ -104,11 +104,9 @@ void TForm1::SetSearchThreads(int threads) {
 }
 
 // While the displays are off, by the kernels on the search threads, however many, with this
-// thread watching; with a display on, by the hooks on this thread.
+// thread watching; with a display on, by the hooks on this thread, which take the search over
+// at its first top-level cell.
 engine::SearchResult TForm1::Search(engine::SearchKind kind, int depth, char side) {
-  if (display_.ShowsNow()) {
-    return engine::RunSearch(searcher_, kind, depth, side);
-  }
   ThreadedTurn turn(*this, display_, searcher_, *parallel_, depth, closing_);
   const engine::QuietOutcome outcome =
       engine::RunSearch(*parallel_, game_, kind, depth, side, &turn);

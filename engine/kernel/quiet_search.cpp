@@ -37,32 +37,41 @@ class LevelGrids {
   int count_;
 };
 
-template <typename Board, bool kCutOff>
-QuietOutcome SearchTreeOf(rules::GameState& game, const QuietSearch& search,
-                          SearchControl& control) {
-  using Tree = SearchTree<QuietHooks, Board, kCutOff>;
-  const int depth = std::max(search.depth, 0);
-  LevelGrids levels(Tree::LevelsFor(game, depth));
-  QuietHooks hooks;
-  Tree tree(game, hooks, control, levels.Span());
-  typename Tree::Bounds bounds{};
-  if constexpr (kCutOff) {
-    bounds = search.bounds;
+// One search with the quiet hooks, on its own copy of the game.
+class QuietRun {
+ public:
+  QuietRun(const rules::GameState& game, const QuietSearch& search,
+           const SearchSignals& callerSignals)
+      : game_(game), search_(search) {
+    control_.SignalWith(callerSignals);
   }
-  return control.OutcomeOf(tree.Search(depth, search.side, bounds));
-}
+
+  template <typename Board, bool kCutOff>
+  QuietOutcome With() {
+    using Tree = SearchTree<QuietHooks, Board, kCutOff>;
+    const int depth = std::max(search_.depth, 0);
+    LevelGrids levels(Tree::LevelsFor(game_, depth));
+    QuietHooks hooks;
+    Tree tree(game_, hooks, control_, levels.Span());
+    typename Tree::Bounds bounds{};
+    if constexpr (kCutOff) {
+      bounds = search_.bounds;
+    }
+    return control_.OutcomeOf(tree.Search(depth, search_.side, bounds));
+  }
+
+ private:
+  rules::GameState game_;
+  const QuietSearch search_;
+  SearchControl control_;
+};
 
 }  // namespace
 
-QuietOutcome SearchQuietly(const rules::GameState& start, const QuietSearch& search,
+QuietOutcome SearchQuietly(const rules::GameState& game, const QuietSearch& search,
                            const SearchSignals& callerSignals) {
-  rules::GameState game = start;
-  SearchControl control;
-  control.SignalWith(callerSignals);
-  return OnSearchBoard(game.boardSize, [&]<typename Board>() {
-    return search.kind == SearchKind::kCutOff ? SearchTreeOf<Board, true>(game, search, control)
-                                              : SearchTreeOf<Board, false>(game, search, control);
-  });
+  QuietRun run(game, search, callerSignals);
+  return WithSearchTree(game.boardSize, search.kind, run);
 }
 
 REVERSI_KERNEL_END

@@ -678,17 +678,26 @@ class SearchTree {
   const int cells_;  // N·N, which the discs of a full board number
 };
 
-// Calls search.template operator()<Board>() with the search board for an n × n board: a
-// board of up to 8 × 8 fits one word per colour, one of up to 11 × 11 two.
-template <typename Search>
-decltype(auto) OnSearchBoard(int n, Search&& search) {
+template <bool kCutOff, typename Run>
+auto WithSearchBoard(int n, Run& run) {
   if (n <= SmallBoard::kMaxSize) {
-    return search.template operator()<SmallBoard>();
+    return run.template With<SmallBoard, kCutOff>();
   }
   if (n <= MidBoard::kMaxSize) {
-    return search.template operator()<MidBoard>();
+    return run.template With<MidBoard, kCutOff>();
   }
-  return search.template operator()<WideBoard>();
+  return run.template With<WideBoard, kCutOff>();
+}
+
+// The one choice of a search's tree, at its start: calls run.template With<Board, kCutOff>() with
+// the search board for an n × n board (one of up to 8 × 8 fits one word per colour, one of up to 11
+// × 11 two) and, for the cut-off search, the tree whose nodes test for a cut.
+template <typename Run>
+auto WithSearchTree(int n, SearchKind kind, Run& run) {
+  if (kind == SearchKind::kCutOff) {
+    return WithSearchBoard<true>(n, run);
+  }
+  return WithSearchBoard<false>(n, run);
 }
 
 REVERSI_KERNEL_END
