@@ -9,6 +9,7 @@
 
 #include "engine/search_start.h"
 #include "engine/searcher.h"
+#include "engine_search_starts.h"
 #include "tests/window_fixture.h"
 #include "ui/board_view.h"
 
@@ -146,8 +147,8 @@ class ComputerTurn : public WindowTest {
     RecordingHooks hooks(depth, expectedGame);
     engine::Searcher searcher(expectedGame, hooks);
     hooks.searcher = &searcher;
-    engine::RunSearch(searcher, cutOff ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax,
-                      depth, side);
+    engine_test::SearchWith(
+        searcher, cutOff ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax, depth, side);
     return hooks;
   }
 
@@ -176,7 +177,7 @@ TEST_F(ComputerTurn, AnswersThePersonsMove) {
   engine::NoHooks quiet(3);
   engine::Searcher searcher(expected, quiet);
   const engine::SearchResult chosen =
-      engine::RunSearch(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
+      engine_test::SearchWith(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
   ASSERT_NE(chosen.x, engine::kNoMove);
   rules::PlaceDisc(expected, rules::kWhite, chosen.x, chosen.y);
 
@@ -293,7 +294,7 @@ TEST_F(ComputerTurn, EachTurnCountsItsPositionsFromZero) {
   rules::GameState second = form->Game();
   engine::NoHooks quiet(3);
   engine::Searcher searcher(second, quiet);
-  engine::RunSearch(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
+  engine_test::SearchWith(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
   form->BitBtn2->click();
   EXPECT_EQ(form->Label7->text(), "思考盤數=" + QString::number(searcher.PositionsSearched()));
 }

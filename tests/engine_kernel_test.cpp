@@ -13,6 +13,7 @@
 #include "engine/kernels.h"
 #include "engine/search_start.h"
 #include "engine_positions.h"
+#include "engine_search_starts.h"
 #include "engine_waits.h"
 #include "rules/board.h"
 
@@ -45,7 +46,7 @@ auto Tied(const engine::QuietOutcome& outcome) {
 }
 
 engine::QuietOutcome SearchBy(const engine::SearchKernel& kernel, const KernelCase& c) {
-  return engine::RunSearch(kernel, PlayedOutPosition(c.n, c.moves, 7), c.kind, c.depth, c.side);
+  return SearchAlone(kernel, PlayedOutPosition(c.n, c.moves, 7), c.kind, c.depth, c.side);
 }
 
 TEST(Kernels, AllThatRunHereFindWhatTheBaselineFinds) {
@@ -107,7 +108,7 @@ TEST(KernelEntry, RunsOnTwoThreadsAtOnce) {
 TEST(KernelEntry, StopsAtOnceWhenTheSignalIsSetBeforehand) {
   const std::atomic<bool> stop{true};
   const engine::QuietOutcome outcome =
-      engine::RunSearch(StartPosition(8), SearchKind::kCutOff, 6, rules::kBlack, &stop);
+      SearchAlone(StartPosition(8), SearchKind::kCutOff, 6, rules::kBlack, &stop);
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(outcome.leaves, 0);
 }
@@ -135,7 +136,7 @@ TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
 TEST(KernelEntry, LeavesAnUnsetSignalAlone) {
   const std::atomic<bool> stop{false};
   const engine::QuietOutcome outcome =
-      engine::RunSearch(StartPosition(6), SearchKind::kCutOff, 3, rules::kBlack, &stop);
+      SearchAlone(StartPosition(6), SearchKind::kCutOff, 3, rules::kBlack, &stop);
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.result.value, -6);
   EXPECT_EQ(outcome.leaves, 112);

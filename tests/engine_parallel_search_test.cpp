@@ -21,6 +21,7 @@
 #include "engine/search_start.h"
 #include "engine/searcher.h"
 #include "engine_positions.h"
+#include "engine_search_starts.h"
 #include "engine_searchers.h"
 #include "engine_waits.h"
 #include "rules/board.h"
@@ -61,7 +62,7 @@ void ExpectSameAtAllThreadCounts(const rules::GameState& position, int depth,
                                  SearcherFor searcherFor = SearcherWith) {
   for (const SearchKind kind : kinds) {
     for (const char side : {rules::kBlack, rules::kWhite}) {
-      const engine::QuietOutcome expected = engine::RunSearch(position, kind, depth, side);
+      const engine::QuietOutcome expected = SearchAlone(position, kind, depth, side);
       for (const int threads : kThreadCounts) {
         SCOPED_TRACE(std::string(kind == SearchKind::kMinimax ? "minimax " : "alphabeta ") + side +
                      " depth " + std::to_string(depth) + " threads " + std::to_string(threads) +
@@ -211,7 +212,7 @@ TEST(ParallelSearch, ShowsTheWatcherTheOneThreadProgressAtEveryTopCell) {
   for (const SearchKind kind : {SearchKind::kMinimax, SearchKind::kCutOff}) {
     rules::GameState game = PlayedOutPosition(7, 9, 3);
     OneThreadProgress expected(game, depth);
-    engine::RunSearch(expected.searcher, kind, depth, rules::kBlack);
+    SearchWith(expected.searcher, kind, depth, rules::kBlack);
     ASSERT_EQ(expected.hooks.seen.size(), 49u);
     for (const int threads : kThreadCounts) {
       RecordingWatcher watcher;
@@ -231,8 +232,8 @@ TEST(ParallelSearch, TakenOverGoesOnWithTheHooksAndTheSameAnswer) {
     rules::GameState game = PlayedOutPosition(6, 7, 9);
     OneThreadProgress expected(game, depth);
     const engine::SearchResult expectedResult =
-        engine::RunSearch(expected.searcher, kind, depth, rules::kWhite);
-    const engine::QuietOutcome quiet = engine::RunSearch(game, kind, depth, rules::kWhite);
+        SearchWith(expected.searcher, kind, depth, rules::kWhite);
+    const engine::QuietOutcome quiet = SearchAlone(game, kind, depth, rules::kWhite);
     for (const int cell : {1, 9, 17, 36}) {
       SCOPED_TRACE("taken over at cell " + std::to_string(cell));
       OneThreadProgress alone(game, depth);
@@ -284,7 +285,7 @@ TEST(ParallelSearch, StopsWhenAskedAndSaysSo) {
     searcher.ClearStop();
 
     ExpectSameOutcome(
-        engine::RunSearch(StartPosition(6), SearchKind::kCutOff, 6, rules::kBlack),
+        SearchAlone(StartPosition(6), SearchKind::kCutOff, 6, rules::kBlack),
         engine::RunSearch(searcher, StartPosition(6), SearchKind::kCutOff, 6, rules::kBlack));
   }
 }
