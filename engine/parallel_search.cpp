@@ -57,11 +57,32 @@ class ParallelSearcher::Walk {
     }
     static int CellOf(const Trial& trial) { return trial.cell; }
     bool ReachCell(int order) { return walk_.ReachCell(order, scan_); }
+    // The trial's value, and whether it competes; none once stopped.
     std::optional<TrialValue> Score(const Trial& trial, const NodeScan& scan) {
-      if (walk_.crew_.Stopped()) {
+      Crew& crew = walk_.crew_;
+      if (crew.Stopped()) {
         return std::nullopt;
       }
-      return walk_.TrialAnswer(node_, trial, scan.ChildBounds());
+      const CutOffBounds childBounds = scan.ChildBounds();
+      switch (trial.kind) {
+        case TopLevels::TrialKind::kLeaf:
+          ++walk_.leaves_;
+          return TrialValue{trial.value, true};
+        case TopLevels::TrialKind::kNode:
+          return walk_.Walked(walk_.WalkNode(trial.index, childBounds));
+        case TopLevels::TrialKind::kSubtree:
+          break;
+      }
+      const std::optional<Crew::Taken> taken = crew.Take(trial.index, childBounds);
+      if (!taken) {
+        return std::nullopt;
+      }
+      if (taken->node >= 0) {
+        return walk_.Walked(walk_.WalkNode(taken->node, childBounds));
+      }
+      walk_.leaves_ += taken->leaves;
+      walk_.NarrowChildren(node_, taken->window.top);
+      return taken->answer;
     }
     static bool PassOver() { return false; }
     bool Recorded(const Trial&, const NodeScan& scan, bool cut) {
@@ -100,30 +121,6 @@ class ParallelSearcher::Walk {
     if (parent == 0) {
       window_.children = window_.children.Within(tested);
     }
-  }
-
-  // The trial's value, and whether it competes; none once stopped.
-  std::optional<TrialValue> TrialAnswer(int node, const TopLevels::Trial& trial,
-                                        CutOffBounds childBounds) {
-    switch (trial.kind) {
-      case TopLevels::TrialKind::kLeaf:
-        ++leaves_;
-        return TrialValue{trial.value, true};
-      case TopLevels::TrialKind::kNode:
-        return Walked(WalkNode(trial.index, childBounds));
-      case TopLevels::TrialKind::kSubtree:
-        break;
-    }
-    const std::optional<Crew::Taken> taken = crew_.Take(trial.index, childBounds);
-    if (!taken) {
-      return std::nullopt;
-    }
-    if (taken->node >= 0) {
-      return Walked(WalkNode(taken->node, childBounds));
-    }
-    leaves_ += taken->leaves;
-    NarrowChildren(node, taken->window.top);
-    return taken->answer;
   }
 
   std::optional<TrialValue> Walked(const NodeScan& scan) const {

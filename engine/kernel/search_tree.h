@@ -678,26 +678,19 @@ class SearchTree {
   const int cells_;  // N·N, which the discs of a full board number
 };
 
-template <bool kCutOff, typename Run>
-auto WithSearchBoard(int n, Run& run) {
-  if (n <= SmallBoard::kMaxSize) {
-    return run.template With<SmallBoard, kCutOff>();
-  }
-  if (n <= MidBoard::kMaxSize) {
-    return run.template With<MidBoard, kCutOff>();
-  }
-  return run.template With<WideBoard, kCutOff>();
-}
-
-// The one choice of a search's tree, at its start: calls run.template With<Board, kCutOff>() with
-// the search board for an n × n board (one of up to 8 × 8 fits one word per colour, one of up to 11
-// × 11 two) and, for the cut-off search, the tree whose nodes test for a cut.
+// The one choice of a search's tree, at its start: calls run.template With<Board, kCutOff>()
+// with the search board for an n × n board (one of up to 8 × 8 fits one word per colour, one
+// of up to 11 × 11 two) and, for the cut-off search, the tree whose nodes test for a cut.
 template <typename Run>
 auto WithSearchTree(int n, SearchKind kind, Run& run) {
-  if (kind == SearchKind::kCutOff) {
-    return WithSearchBoard<true>(n, run);
+  const bool cutOff = kind == SearchKind::kCutOff;
+  if (n <= SmallBoard::kMaxSize) {
+    return cutOff ? run.template With<SmallBoard, true>() : run.template With<SmallBoard, false>();
   }
-  return WithSearchBoard<false>(n, run);
+  if (n <= MidBoard::kMaxSize) {
+    return cutOff ? run.template With<MidBoard, true>() : run.template With<MidBoard, false>();
+  }
+  return cutOff ? run.template With<WideBoard, true>() : run.template With<WideBoard, false>();
 }
 
 REVERSI_KERNEL_END
