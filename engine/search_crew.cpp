@@ -1,5 +1,7 @@
 #include "engine/search_crew.h"
 
+#include <algorithm>
+
 namespace engine {
 
 using State = TopLevels::State;
@@ -16,6 +18,7 @@ Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
       aloneFor_(settings.aloneFor),
       split_(settings.split),
       walker_(static_cast<int>(members.size()) - 1),
+      running_(members.size(), -1),
       started_(std::chrono::steady_clock::now()),
       watched_(started_) {
   if (pool_ != nullptr && settings.soon) {
@@ -54,7 +57,7 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
   StartThreadsWhenDue();
   if (ShouldSplit(subtree, bounds)) {
     if (subtree.state == State::kRunning) {
-      GiveUp(subtree);
+      GiveUp(index);
     }
     levels_.Expand(index, false);
     changed_.notify_all();
@@ -79,7 +82,7 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
     if (subtree.state == State::kDone) {
       subtree.state = State::kWaiting;
     } else if (subtree.state == State::kRunning && !stands) {
-      GiveUp(subtree);
+      GiveUp(index);
     }
     StartThreadsWhenDue();
     if (const TopLevels::Found found = Pick(); found.toSearch) {
@@ -118,12 +121,19 @@ bool Crew::Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const 
   return subtree.searchedWith == bounds;
 }
 
+// Under the lock: the member whose search of the subtree is under way, or null.
+CrewMember* Crew::RunnerOf(int subtree) const {
+  const auto runner = std::find(running_.begin(), running_.end(), subtree);
+  return runner == running_.end() ? nullptr : members_[runner - running_.begin()].get();
+}
+
 // Under the lock: the subtree's search under way is given up at once; it stops soon and finds
 // it so.
-void Crew::GiveUp(TopLevels::Subtree& subtree) {
-  members_[subtree.worker]->stop.store(true);
-  subtree.state = State::kWaiting;
-  subtree.worker = -1;
+void Crew::GiveUp(int subtree) {
+  const auto runner = std::find(running_.begin(), running_.end(), subtree);
+  members_[runner - running_.begin()]->stop.store(true);
+  *runner = -1;
+  levels_.SubtreeAt(subtree).state = State::kWaiting;
 }
 
 // Under the lock, for a thread that has nothing to search: the search under way to share is
@@ -134,7 +144,7 @@ void Crew::Share(const std::optional<TopLevels::Candidate>& toShare) {
   }
   const TopLevels::Subtree& subtree = levels_.SubtreeAt(toShare->subtree);
   if (ShouldExpand(subtree, true)) {
-    members_[subtree.worker]->handBack.store(true);
+    RunnerOf(toShare->subtree)->handBack.store(true);
   }
 }
 
@@ -151,9 +161,9 @@ void Crew::Publish(int index, const NodeScan& scan, bool cut) {
   const std::lock_guard lock(mutex_);
   levels_.NodeAt(index).scan = scan;
   if (cut) {
-    levels_.DropFrom(index, scan.Trials(), [this](const TopLevels::Subtree& subtree) {
-      if (subtree.state == State::kRunning) {
-        members_[subtree.worker]->stop.store(true);
+    levels_.DropFrom(index, scan.Trials(), [this](int subtree) {
+      if (CrewMember* runner = RunnerOf(subtree)) {
+        runner->stop.store(true);
       }
     });
   }
@@ -218,7 +228,7 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
   const CutOffBounds bounds = picked.bounds;
   TopLevels::Subtree& subtree = levels_.SubtreeAt(index);
   subtree.state = State::kRunning;
-  subtree.worker = member;
+  running_[member] = index;
   subtree.searchedWith = bounds;
   CrewMember& self = *members_[member];
   self.stop.store(Stopped());
@@ -243,8 +253,8 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
     members_[walker_]->handBack.store(true);
   }
   // Unless the walk has given this search up meanwhile.
-  if (subtree.state == State::kRunning && subtree.worker == member) {
-    subtree.worker = -1;
+  if (running_[member] == index) {
+    running_[member] = -1;
     const bool handedBack = !outcome.stopped && outcome.handedBackAfter != kNoMove;
     // A subtree that the walk will never take is not laid out.
     if (handedBack && !subtree.dropped) {

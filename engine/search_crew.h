@@ -103,7 +103,8 @@ class Crew {
   bool Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
   bool ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
   bool ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const;
-  void GiveUp(TopLevels::Subtree& subtree);
+  CrewMember* RunnerOf(int subtree) const;
+  void GiveUp(int subtree);
   void Share(const std::optional<TopLevels::Candidate>& toShare);
   void Work(int member);
   TopLevels::Found Pick();
@@ -125,6 +126,7 @@ class Crew {
 
   std::mutex mutex_;
   std::condition_variable changed_;  // the walk or a thread moved on
+  std::vector<int> running_;         // by member: the subtree it searches, or -1
   int front_ = 0;                    // the subtree that the walk came to last
   bool finished_ = false;
   int idle_ = 0;  // threads of the pool that wait for a subtree to search

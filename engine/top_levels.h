@@ -78,7 +78,6 @@ class TopLevels {
     // The walk will never take it: after a trial that cut, or once laid out as a node.
     bool dropped = false;
     int laidOutAs = -1;                  // the node, once laid out as one
-    int worker = -1;                     // which one, while running
     CutOffBounds searchedWith{};         // running or done
     std::optional<CutOffBounds> wanted;  // the walk's bounds, once the walk has reached it
     // Once done: its answer, without the move scores of a whole outcome, so that laying out
@@ -136,7 +135,7 @@ class TopLevels {
   Found FirstToSearch() const;
 
   // The subtrees below the node's trials from ordinal on, which the walk will never take:
-  // calls drop(subtree) for each not yet dropped.
+  // calls drop(index) with the index of each not yet dropped.
   template <typename Drop>
   void DropFrom(int node, int ordinal, Drop drop) {
     const std::vector<Trial>& trials = nodes_[node].trials;
@@ -147,7 +146,7 @@ class TopLevels {
         Subtree& subtree = subtrees_[trials[i].index];
         if (!subtree.dropped) {
           subtree.dropped = true;
-          drop(subtree);
+          drop(trials[i].index);
         }
       }
     }

@@ -6,8 +6,8 @@
 #include <atomic>
 #include <optional>
 
-#include "engine/kernels.h"
 #include "engine/kernel/node_scan.h"
+#include "engine/kernels.h"
 #include "engine/top_levels.h"
 #include "engine_positions.h"
 #include "rules/board.h"
@@ -46,7 +46,6 @@ TEST_F(TopNode, OffersTheFirstTrialWithSureBounds) {
 TEST_F(TopNode, WhileTheFirstTrialIsSearchedOffersTheNextAndTheFirstToShare) {
   TopLevels::Subtree& first = levels.SubtreeAt(0);
   first.state = State::kRunning;
-  first.worker = 0;
   first.searchedWith = FirstBounds();
   const TopLevels::Found found = levels.FirstToSearch();
   ASSERT_TRUE(found.toSearch);
@@ -59,7 +58,6 @@ TEST_F(TopNode, WhileTheFirstTrialIsSearchedOffersTheNextAndTheFirstToShare) {
 TEST_F(TopNode, ASearchUnderWayWithOtherBoundsIsNotOfferedToShare) {
   TopLevels::Subtree& first = levels.SubtreeAt(0);
   first.state = State::kRunning;
-  first.worker = 0;
   first.searchedWith = {FirstBounds().cutBound + 1, FirstBounds().passBound};
   EXPECT_FALSE(levels.FirstToSearch().toShare);
 }
