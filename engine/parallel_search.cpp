@@ -184,11 +184,11 @@ QuietOutcome ParallelSearcher::Search(const rules::GameState& game, const QuietS
   // between the walk and its search.
   const std::size_t enough =
       threads_ == 1 ? 1 : static_cast<std::size_t>(kSubtreesPerThread) * threads_;
-  TopLevels levels(game, search, enough);
+  TopLevels levels(game, search, enough, split_);
   const bool soon =
       watcher != nullptr || (levels.Subtrees() > 0 && levels.SubtreeAt(0).depth >= kLongDepth);
   Crew crew(levels, kernel_, pool_.get(), members_, stop_, watcher,
-            {.aloneFor = aloneFor_, .soon = soon, .split = split_});
+            {.aloneFor = aloneFor_, .soon = soon});
   return Walk(crew, game, watcher).Search(search);
 }
 

@@ -29,6 +29,7 @@
 #include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
 #include "engine/thread_pool.h"
+#include "engine/top_levels.h"
 #include "rules/board.h"
 
 namespace engine {
@@ -57,20 +58,6 @@ inline constexpr std::chrono::milliseconds kWatchInterval{10};
 // The threads that the searches use unless told otherwise: one per processor core.
 int DefaultSearchThreads();
 inline constexpr int kMaxSearchThreads = 256;
-
-// Where the crew lays a subtree out as a node instead of searching it whole (search_crew.h):
-// at least minDepth deep, so that its hand-offs cost little beside its search, and at most
-// maxLevel levels below the top, so that the layout grows no faster than the search's time
-// however deep the search goes. A subtree whose bounds are not sure is searched in pieces one
-// after another, so it is laid out only when deeper and nearer the top.
-struct SplitRule {
-  struct Limits {
-    int minDepth;
-    int maxLevel;
-  };
-  Limits sure{6, 8};
-  Limits unsure{9, 5};
-};
 
 class ParallelSearcher {
  public:

@@ -16,7 +16,6 @@ Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
       stop_(stop),
       watcher_(watcher),
       aloneFor_(settings.aloneFor),
-      split_(settings.split),
       walker_(static_cast<int>(members.size()) - 1),
       running_(members.size(), -1),
       started_(std::chrono::steady_clock::now()),
@@ -74,7 +73,7 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
     if (subtree.laidOutAs >= 0) {
       return Taken{subtree.laidOutAs, {}, 0, {}};
     }
-    const bool stands = Stands(subtree, bounds);
+    const bool stands = levels_.Stands(subtree, bounds);
     if (subtree.state == State::kDone && stands) {
       return Taken{
           -1, {subtree.result.value, subtree.result.x != kNoMove}, subtree.leaves, subtree.window};
@@ -96,29 +95,9 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
 }
 
 // Under the lock: whether the subtree that the walk comes to is laid out as a node for the walk
-// to walk, so that a thread that waits can share it: its answer is neither at hand nor under
-// way with these bounds.
+// to walk, when a thread waits that could share it.
 bool Crew::ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const {
-  return threadsStarted_ && idle_ > 0 && subtree.laidOutAs < 0 && !Stopped() &&
-         (subtree.state == State::kWaiting || !Stands(subtree, bounds)) &&
-         ShouldExpand(subtree, true);
-}
-
-// Under the lock: whether a subtree is laid out as a node rather than searched whole, by the
-// split rule.
-bool Crew::ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const {
-  const SplitRule::Limits& limits = sure ? split_.sure : split_.unsure;
-  return levels_.CanExpand() && subtree.depth >= limits.minDepth &&
-         levels_.Depth() - subtree.depth <= limits.maxLevel;
-}
-
-// Under the lock: whether the subtree's answer, done or under way, stands with bounds. A search
-// under way stands only with the bounds it was given, since its window is not known yet.
-bool Crew::Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const {
-  if (subtree.state == State::kDone) {
-    return Holds(subtree.window, bounds, subtree.side);
-  }
-  return subtree.searchedWith == bounds;
+  return threadsStarted_ && idle_ > 0 && !Stopped() && levels_.WorthSplitting(subtree, bounds);
 }
 
 // Under the lock: the member whose search of the subtree is under way, or null.
@@ -143,7 +122,7 @@ void Crew::Share(const std::optional<TopLevels::Candidate>& toShare) {
     return;
   }
   const TopLevels::Subtree& subtree = levels_.SubtreeAt(toShare->subtree);
-  if (ShouldExpand(subtree, true)) {
+  if (levels_.ShouldExpand(subtree, true)) {
     RunnerOf(toShare->subtree)->handBack.store(true);
   }
 }
@@ -214,7 +193,8 @@ TopLevels::Found Crew::Pick() {
   for (;;) {
     const TopLevels::Found found = levels_.FirstToSearch();
     const std::optional<TopLevels::Candidate>& candidate = found.toSearch;
-    if (!candidate || !ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
+    if (!candidate ||
+        !levels_.ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
       return found;
     }
     levels_.Expand(candidate->subtree, !candidate->sure);

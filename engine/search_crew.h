@@ -47,11 +47,10 @@ struct CrewMember {
 class Crew {
  public:
   // How the crew goes about it: it starts the pool's threads at once when soon, else once the
-  // walk has searched alone for aloneFor, and lays subtrees out as nodes by split.
+  // walk has searched alone for aloneFor.
   struct Settings {
     std::chrono::microseconds aloneFor;
     bool soon;
-    SplitRule split;
   };
   // members: one per thread of the pool, and last the walk's own.
   Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
@@ -100,9 +99,7 @@ class Crew {
   static constexpr unsigned kPulsesPerClockCheck = 16;
   void StartThreads();
   void StartThreadsWhenDue();
-  bool Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
   bool ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
-  bool ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const;
   CrewMember* RunnerOf(int subtree) const;
   void GiveUp(int subtree);
   void Share(const std::optional<TopLevels::Candidate>& toShare);
@@ -121,7 +118,6 @@ class Crew {
   const std::atomic<bool>& stop_;
   SearchWatcher* const watcher_;
   const std::chrono::microseconds aloneFor_;
-  const SplitRule split_;
   const int walker_;  // the walk's member
 
   std::mutex mutex_;

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-TopLevels::TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough)
-    : search_(search), cutOff_(search.kind == SearchKind::kCutOff) {
+TopLevels::TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough,
+                     const SplitRule& split)
+    : search_(search), cutOff_(search.kind == SearchKind::kCutOff), split_(split) {
   rules::GameState copy = game;
   const int depth = std::max(search.depth, 0);
   for (int levels = 1;; ++levels) {
@@ -18,6 +19,24 @@ TopLevels::TopLevels(const rules::GameState& game, const QuietSearch& search, st
       return;
     }
   }
+}
+
+bool TopLevels::Stands(const Subtree& subtree, CutOffBounds bounds) const {
+  if (subtree.state == State::kDone) {
+    return Holds(subtree.window, bounds, subtree.side);
+  }
+  return subtree.searchedWith == bounds;
+}
+
+bool TopLevels::ShouldExpand(const Subtree& subtree, bool sure) const {
+  const SplitRule::Limits& limits = sure ? split_.sure : split_.unsure;
+  return subtrees_.size() < kMaxSubtrees && subtree.depth >= limits.minDepth &&
+         search_.depth - subtree.depth <= limits.maxLevel;
+}
+
+bool TopLevels::WorthSplitting(const Subtree& subtree, CutOffBounds bounds) const {
+  return subtree.laidOutAs < 0 && (subtree.state == State::kWaiting || !Stands(subtree, bounds)) &&
+         ShouldExpand(subtree, true);
 }
 
 void TopLevels::Expand(int index, bool inPieces) {

@@ -27,6 +27,20 @@
 
 namespace engine {
 
+// Where a subtree is laid out as a node instead of searched whole (ShouldExpand):
+// at least minDepth deep, so that its hand-offs cost little beside its search, and at most
+// maxLevel levels below the top, so that the layout grows no faster than the search's time
+// however deep the search goes. A subtree whose bounds are not sure is searched in pieces one
+// after another, so it is laid out only when deeper and nearer the top.
+struct SplitRule {
+  struct Limits {
+    int minDepth;
+    int maxLevel;
+  };
+  Limits sure{6, 8};
+  Limits unsure{9, 5};
+};
+
 class TopLevels {
  public:
   enum class TrialKind { kLeaf, kNode, kSubtree };
@@ -87,20 +101,29 @@ class TopLevels {
     SearchWindow window;
   };
 
-  // Lays out the top of search from game: enough subtrees, or as many as kMaxLevels give.
-  TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough);
+  // Lays out the top of search from game: enough subtrees, or as many as kMaxLevels give;
+  // deeper, subtrees are laid out as nodes by split.
+  TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough,
+            const SplitRule& split = {});
 
   bool CutOff() const { return cutOff_; }
   SearchKind Kind() const { return search_.kind; }
-  int Depth() const { return search_.depth; }
   const Node& NodeAt(int index) const { return nodes_[index]; }
   Node& NodeAt(int index) { return nodes_[index]; }
   Subtree& SubtreeAt(int index) { return subtrees_[index]; }
   const Subtree& SubtreeAt(int index) const { return subtrees_[index]; }
   int Subtrees() const { return static_cast<int>(subtrees_.size()); }
 
-  // Whether another subtree may be laid out as a node: the layout's memory is bounded.
-  bool CanExpand() const { return subtrees_.size() < kMaxSubtrees; }
+  // Whether the subtree's answer, done or under way, stands with bounds. A search under way
+  // stands only with the bounds it was given, since its window is not known yet.
+  bool Stands(const Subtree& subtree, CutOffBounds bounds) const;
+  // Whether a subtree is laid out as a node rather than searched whole, by the split rule for
+  // bounds that are sure or not, while the layout's memory allows.
+  bool ShouldExpand(const Subtree& subtree, bool sure) const;
+  // Whether the subtree that the walk comes to with bounds is worth laying out for the walk to
+  // walk, so that threads that wait can share it: its answer is neither at hand nor under way
+  // with these bounds, and it is deep enough to lay out with sure bounds.
+  bool WorthSplitting(const Subtree& subtree, CutOffBounds bounds) const;
   // Lays the subtree out as a node one level deeper, in its place among its parent's trials;
   // the subtree is dropped, and tells the node as laidOutAs.
   void Expand(int subtree, bool inPieces);
@@ -184,6 +207,7 @@ class TopLevels {
 
   const QuietSearch search_;
   const bool cutOff_;
+  const SplitRule split_;
   // Deques, so that a node or a subtree stays where it is while others are laid out.
   std::deque<Node> nodes_;  // the top first
   std::deque<Subtree> subtrees_;
