@@ -2,7 +2,7 @@
 // value, move, top-level move scores and count of leaves, on every board.
 //
 // Two parts, each read from its top:
-//   - What is searched (top_levels.h, and the walk in parallel_search.cpp): the top of the
+//   - What is searched (top_levels.h, and the walk in top_walk.h): the top of the
 //     tree laid out as nodes whose trials end in subtrees, and the walk, which takes the top
 //     levels in order on the caller's thread exactly as the one-thread search does: the same
 //     bounds, best moves and cut-offs, the leaves counted as they come. At a subtree the walk
@@ -89,8 +89,6 @@ class ParallelSearcher {
   void ClearStop() { stop_.store(false); }
 
  private:
-  class Walk;
-
   // The top levels hold enough subtrees to keep every thread busy while some wait for their
   // bounds.
   static constexpr int kSubtreesPerThread = 16;
