@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/evaluate.h"
-#include "engine/kernels.h"
 #include "engine/kernel/node_scan.h"
+#include "engine/kernels.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
