@@ -17,12 +17,16 @@
 
 namespace engine {
 
-// What the caller of a running search may do to it from outside: ask it to stop, ask it to
-// hand back the rest of its top node, and have it call back now and then on its own thread.
-// stop and pulse are read as every node above the parents of leaves begins, microseconds
-// apart; handBack after each of the top node's trials.
-//   - stop, which any thread may set: once it is true the search ends within a millisecond
-//     and says it stopped.
+// What the caller of a running search may do to it from outside: stop it, give up its
+// subtree, ask it to hand back the rest of its top node, and have it call back now and then on
+// its own thread. stop is polled at every node, giveUp and pulse as every node above the
+// parents of leaves begins, microseconds apart; handBack after each of the top node's trials.
+//   - stop, the search's one stop, which any thread may set: every thread of a parallel search
+//     polls the same flag. Once it is true the search ends at once and says it stopped; its
+//     hooks' SearchControl::RequestStop sets it too.
+//   - giveUp, which any thread may set: the subtree that this search is, one of a parallel
+//     search's, is no longer wanted. Once it is true the search ends within a millisecond and
+//     says it stopped; the other threads go on.
 //   - handBack, which any thread may set: once it is true the top node ends its scan after
 //     the trial under way, unless that trial ends it anyway, and the search says after which
 //     cell (QuietOutcome::handedBackAfter), so that the caller can share the rest out.
@@ -30,7 +34,8 @@ namespace engine {
 //     doing something else meanwhile, as a window handles its events. The search waits
 //     while the pulse runs; the pulse may set stop.
 struct SearchSignals {
-  const std::atomic<bool>* stop = nullptr;
+  std::atomic<bool>* stop = nullptr;
+  const std::atomic<bool>* giveUp = nullptr;
   void (*pulse)(void* context) = nullptr;
   void* context = nullptr;
   const std::atomic<bool>* handBack = nullptr;
@@ -57,7 +62,8 @@ struct QuietSearch {
   CutOffBounds bounds;
 };
 
-// What a quiet search found. When it was stopped, nothing but stopped means anything.
+// What a quiet search found. When it was stopped or given up, nothing but stopped means
+// anything.
 struct QuietOutcome {
   SearchResult result{0, kNoMove, kNoMove};
   std::int64_t leaves = 0;     // the positions searched: the leaves scored

@@ -30,13 +30,6 @@ ParallelSearcher::ParallelSearcher(int threads, const SearchKernel& kernel,
 
 ParallelSearcher::~ParallelSearcher() = default;
 
-void ParallelSearcher::RequestStop() {
-  stop_.store(true);
-  for (const auto& member : members_) {
-    member->stop.store(true);
-  }
-}
-
 QuietOutcome ParallelSearcher::Search(const rules::GameState& game, const QuietSearch& search,
                                       SearchWatcher* watcher) {
   // One thread with nobody watching is the one-thread search itself.

@@ -44,10 +44,12 @@ class SearchWatcher {
   // The top-level node comes to the cell of order count (from 1) of its total, legal or not,
   // as its progress counts them; leaves were scored before it, as many as the one-thread
   // search has scored there. Returns false to take the search over from this cell on: the
-  // other threads stop, and TakeOver ends the search.
+  // other threads give up their subtrees, and TakeOver ends the search.
   virtual bool TopCellScanned(int count, int total, std::int64_t leaves) = 0;
-  // Ends search on this thread from the top node's state, and gives its outcome.
-  virtual QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top) = 0;
+  // Ends search on this thread from the top node's state, heeding stop, the search's, and
+  // gives its outcome.
+  virtual QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top,
+                                std::atomic<bool>& stop) = 0;
   // Every kWatchInterval or a little later while the search runs: as the walk waits for the
   // workers, and from inside the walk's own searches of subtrees.
   virtual void Waiting() = 0;
@@ -85,7 +87,7 @@ class ParallelSearcher {
   // From the watcher or another thread: the search under way ends within microseconds on
   // every thread, or within kWatchInterval, and says it stopped, as does every search until
   // ClearStop.
-  void RequestStop();
+  void RequestStop() { stop_.store(true); }
   void ClearStop() { stop_.store(false); }
 
  private:
@@ -100,6 +102,8 @@ class ParallelSearcher {
   const SearchKernel& kernel_;
   const std::chrono::microseconds aloneFor_;
   const SplitRule split_;
+  // The one stop of its searches, which the walk, the crew, every thread's kernel and a
+  // watcher's takeover poll.
   std::atomic<bool> stop_ = false;
   std::vector<std::unique_ptr<CrewMember>> members_;  // the pool's, and last the walk's
   std::unique_ptr<ThreadPool> pool_;                  // none with one thread

@@ -7,7 +7,7 @@ namespace engine {
 using State = TopLevels::State;
 
 Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
-           const std::vector<std::unique_ptr<CrewMember>>& members, const std::atomic<bool>& stop,
+           const std::vector<std::unique_ptr<CrewMember>>& members, std::atomic<bool>& stop,
            SearchWatcher* watcher, const Settings& settings)
     : levels_(levels),
       kernel_(kernel),
@@ -35,7 +35,7 @@ void Crew::Finish() {
     }
     finished_ = true;
     for (const auto& member : members_) {
-      member->stop.store(true);
+      member->giveUp.store(true);
     }
     changed_.notify_all();
   }
@@ -110,7 +110,7 @@ CrewMember* Crew::RunnerOf(int subtree) const {
 // it so.
 void Crew::GiveUp(int subtree) {
   const auto runner = std::find(running_.begin(), running_.end(), subtree);
-  members_[runner - running_.begin()]->stop.store(true);
+  members_[runner - running_.begin()]->giveUp.store(true);
   *runner = -1;
   levels_.SubtreeAt(subtree).state = State::kWaiting;
 }
@@ -142,7 +142,7 @@ void Crew::Publish(int index, const NodeScan& scan, bool cut) {
   if (cut) {
     levels_.DropFrom(index, scan.Trials(), [this](int subtree) {
       if (CrewMember* runner = RunnerOf(subtree)) {
-        runner->stop.store(true);
+        runner->giveUp.store(true);
       }
     });
   }
@@ -211,7 +211,7 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
   running_[member] = index;
   subtree.searchedWith = bounds;
   CrewMember& self = *members_[member];
-  self.stop.store(Stopped());
+  self.giveUp.store(false);
   self.handBack.store(false);
   const bool helps = member == walker_ && index != front_;
   if (helps) {
@@ -219,7 +219,7 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
   }
   lock.unlock();
   const QuietSearch search(levels_.Kind(), subtree.depth, subtree.side, bounds);
-  SearchSignals signals{.stop = &self.stop, .handBack = &self.handBack};
+  SearchSignals signals{.stop = &stop_, .giveUp = &self.giveUp, .handBack = &self.handBack};
   if (member == walker_ && watcher_ != nullptr) {
     signals.pulse = Pulse;
     signals.context = this;

@@ -6,7 +6,7 @@
 //   - Meanwhile every thread picks the subtree that the walk waits for, else the first one in
 //     the walk's order whose bounds the likely walk can guess (speculation), and searches it
 //     whole with the kernel. The walk's thread is one of them while it waits. The subtrees
-//     below the trials after a cut are dropped, and their searches stopped.
+//     below the trials after a cut are dropped, and their searches given up.
 //   - A deep subtree is laid out as a node instead, for its trials to be shared, as the young
 //     brothers wait concept splits a tree at every node deep enough: one whose bounds are sure,
 //     which the walk would otherwise wait for while it is searched whole, and one whose bounds
@@ -37,10 +37,10 @@
 
 namespace engine {
 
-// What one thread's search shares with the crew: its requests to stop, and to hand back the
-// rest of its top node.
+// What one thread's search shares with the crew beside the search's stop: the requests to
+// give up the subtree it searches, and to hand back the rest of its top node (SearchSignals).
 struct CrewMember {
-  std::atomic<bool> stop = false;
+  std::atomic<bool> giveUp = false;
   std::atomic<bool> handBack = false;
 };
 
@@ -54,7 +54,7 @@ class Crew {
   };
   // members: one per thread of the pool, and last the walk's own.
   Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
-       const std::vector<std::unique_ptr<CrewMember>>& members, const std::atomic<bool>& stop,
+       const std::vector<std::unique_ptr<CrewMember>>& members, std::atomic<bool>& stop,
        SearchWatcher* watcher, const Settings& settings);
   ~Crew();
   Crew(const Crew&) = delete;
@@ -87,9 +87,12 @@ class Crew {
   // subtrees below the trials after it are dropped.
   void Publish(int node, const NodeScan& scan, bool cut);
 
-  // The walk has ended: stops the searches under way and waits for every thread to come back.
+  // The walk has ended: gives up the searches under way and waits for every thread to come
+  // back.
   void Finish();
 
+  // The search's one stop, which the crew's searches poll.
+  std::atomic<bool>& Stop() const { return stop_; }
   bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
   bool CutOff() const { return levels_.CutOff(); }
 
@@ -115,7 +118,7 @@ class Crew {
   const SearchKernel& kernel_;
   ThreadPool* const pool_;
   const std::vector<std::unique_ptr<CrewMember>>& members_;
-  const std::atomic<bool>& stop_;
+  std::atomic<bool>& stop_;
   SearchWatcher* const watcher_;
   const std::chrono::microseconds aloneFor_;
   const int walker_;  // the walk's member

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <span>
 #include <vector>
 
@@ -49,10 +50,15 @@ class BasicSearcher : public SearchControl {
   }
 
   // Takes a parallel search of the game's position over at its top-level node where its walk
-  // left it (SearchWatcher::TakeOver) and ends it here: from there every hook is called as
-  // this search calls it, and the outcome is the one-thread search's.
-  QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top) {
-    return OutcomeOf(Run(search, &top));
+  // left it (SearchWatcher::TakeOver) and ends it here, stopped by the parallel search's stop:
+  // from there every hook is called as this search calls it, and the outcome is the one-thread
+  // search's.
+  QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top,
+                        std::atomic<bool>& stop) {
+    SignalWith({.stop = &stop});
+    const QuietOutcome outcome = OutcomeOf(Run(search, &top));
+    SignalWith({});
+    return outcome;
   }
 
  private:

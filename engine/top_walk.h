@@ -29,7 +29,7 @@ class TopWalk {
     const NodeScan top = WalkNode(0, search.bounds);
     crew_.Finish();
     if (handover_) {
-      return watcher_->TakeOver(search, *handover_);
+      return watcher_->TakeOver(search, *handover_, crew_.Stop());
     }
     outcome.result = top.Result();
     outcome.leaves = leaves_;

@@ -105,12 +105,17 @@ TEST(KernelEntry, RunsOnTwoThreadsAtOnce) {
   EXPECT_EQ(std::pair(Tied(firstOutcome), Tied(secondOutcome)), alone);
 }
 
-TEST(KernelEntry, StopsAtOnceWhenTheSignalIsSetBeforehand) {
-  const std::atomic<bool> stop{true};
-  const engine::QuietOutcome outcome =
-      SearchAlone(StartPosition(8), SearchKind::kCutOff, 6, rules::kBlack, &stop);
-  EXPECT_TRUE(outcome.stopped);
-  EXPECT_EQ(outcome.leaves, 0);
+// The search's stop and the request to give its subtree up each end it before its first leaf.
+TEST(KernelEntry, StopsAtOnceWhenStopOrGiveUpIsSetBeforehand) {
+  std::atomic<bool> stop{true};
+  const std::atomic<bool> giveUp{true};
+  for (const engine::SearchSignals& sent :
+       {engine::SearchSignals{.stop = &stop}, engine::SearchSignals{.giveUp = &giveUp}}) {
+    const engine::QuietOutcome outcome =
+        SearchAlone(StartPosition(8), SearchKind::kCutOff, 6, rules::kBlack, sent);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.leaves, 0);
+  }
 }
 
 // A search of many minutes, stopped from another thread once its pulse shows it running: the
@@ -124,7 +129,7 @@ TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
   engine::QuietOutcome outcome;
   std::thread worker([&] {
     outcome = engine::SearchBy(engine::ChosenSearchKernel(), StartPosition(20), endless,
-                               {&stop, pulse, &running});
+                               {.stop = &stop, .pulse = pulse, .context = &running});
   });
   const bool started = WaitUntil([&] { return running.load(); }, std::chrono::seconds(30));
   stop = true;
@@ -134,9 +139,10 @@ TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
 }
 
 TEST(KernelEntry, LeavesAnUnsetSignalAlone) {
-  const std::atomic<bool> stop{false};
-  const engine::QuietOutcome outcome =
-      SearchAlone(StartPosition(6), SearchKind::kCutOff, 3, rules::kBlack, &stop);
+  std::atomic<bool> stop{false};
+  const std::atomic<bool> giveUp{false};
+  const engine::QuietOutcome outcome = SearchAlone(
+      StartPosition(6), SearchKind::kCutOff, 3, rules::kBlack, {.stop = &stop, .giveUp = &giveUp});
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.result.value, -6);
   EXPECT_EQ(outcome.leaves, 112);
@@ -158,7 +164,7 @@ struct PulseRecord {
       record.stop = true;
     }
   }
-  engine::SearchSignals Signals() { return {&stop, Pulse, this}; }
+  engine::SearchSignals Signals() { return {.stop = &stop, .pulse = Pulse, .context = this}; }
 };
 
 // Every kernel calls the pulse on the search's own thread as it goes, changing nothing of the

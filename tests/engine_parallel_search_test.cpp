@@ -181,9 +181,9 @@ class RecordingWatcher : public engine::SearchWatcher {
     seen.push_back({count, total, leaves});
     return true;
   }
-  engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
-                                const engine::TopNodeState& top) override {
-    return takeOver(search, top);
+  engine::QuietOutcome TakeOver(const engine::QuietSearch& search, const engine::TopNodeState& top,
+                                std::atomic<bool>& stop) override {
+    return takeOver(search, top, stop);
   }
   void Waiting() override {
     if (++waits == stopAtWait) {
@@ -192,7 +192,8 @@ class RecordingWatcher : public engine::SearchWatcher {
   }
   std::vector<ProgressHooks::Seen> seen;
   int takeOverAt = -1;
-  std::function<engine::QuietOutcome(const engine::QuietSearch&, const engine::TopNodeState&)>
+  std::function<engine::QuietOutcome(const engine::QuietSearch&, const engine::TopNodeState&,
+                                     std::atomic<bool>&)>
       takeOver;
   std::atomic<int> waits = 0;  // read by other threads too
   int stopAtWait = -1;
@@ -239,8 +240,9 @@ TEST(ParallelSearch, TakenOverGoesOnWithTheHooksAndTheSameAnswer) {
       OneThreadProgress alone(game, depth);
       RecordingWatcher watcher;
       watcher.takeOverAt = cell;
-      watcher.takeOver = [&](const engine::QuietSearch& search, const engine::TopNodeState& top) {
-        return alone.searcher.TakeOver(search, top);
+      watcher.takeOver = [&](const engine::QuietSearch& search, const engine::TopNodeState& top,
+                             std::atomic<bool>& stop) {
+        return alone.searcher.TakeOver(search, top, stop);
       };
       const rules::Board before = game.board;
       const engine::QuietOutcome outcome =

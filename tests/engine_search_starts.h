@@ -30,20 +30,19 @@ engine::SearchResult SearchWith(Searcher& searcher, engine::SearchKind kind, int
   return result;
 }
 
-// The search of game by kernel alone; stop as for SearchBy.
+// The search of game by kernel alone; sent, the signals, as for SearchBy.
 inline engine::QuietOutcome SearchAlone(const engine::SearchKernel& kernel,
                                         const rules::GameState& game, engine::SearchKind kind,
                                         int depth, char side,
-                                        const std::atomic<bool>* stop = nullptr) {
-  return engine::SearchBy(kernel, game, engine::QuietSearch::FromTheTop(kind, depth, side),
-                          {.stop = stop});
+                                        const engine::SearchSignals& sent = {}) {
+  return engine::SearchBy(kernel, game, engine::QuietSearch::FromTheTop(kind, depth, side), sent);
 }
 
 // The same by the process's kernel (ChosenSearchKernel).
 inline engine::QuietOutcome SearchAlone(const rules::GameState& game, engine::SearchKind kind,
                                         int depth, char side,
-                                        const std::atomic<bool>* stop = nullptr) {
-  return SearchAlone(engine::ChosenSearchKernel(), game, kind, depth, side, stop);
+                                        const engine::SearchSignals& sent = {}) {
+  return SearchAlone(engine::ChosenSearchKernel(), game, kind, depth, side, sent);
 }
 
 }  // namespace engine_test

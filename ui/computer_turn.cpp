@@ -1,4 +1,5 @@
 #include <QThread>
+#include <atomic>
 
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
@@ -49,9 +50,9 @@ class ThreadedTurn final : public engine::SearchWatcher {
     return true;
   }
 
-  engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
-                                const engine::TopNodeState& top) override {
-    return searcher_.TakeOver(search, top);
+  engine::QuietOutcome TakeOver(const engine::QuietSearch& search, const engine::TopNodeState& top,
+                                std::atomic<bool>& stop) override {
+    return searcher_.TakeOver(search, top, stop);
   }
 
   void Waiting() override {

@@ -29,9 +29,10 @@
 //           top, a request to hand back the rest of the scan (SearchSignals) ends it too.
 //   Step 10. The depth setting asked for the cells after the last move, as in Step 3.
 //   Step 11. NodeDone, and the best value and its move handed back.
-// A stop requested in any hook ends every node at once, without a further hook; so does the
-// stop signal of SearchControl::SignalWith, which every node above the parents of leaves polls
-// as it begins, calling the pulse there too.
+// The search's stop (SearchControl::RequestStop, from a hook or another thread) ends every
+// node at once, without a further hook; so does the request to give the search up
+// (SearchSignals::giveUp), which every node above the parents of leaves polls as it begins,
+// calling the pulse there too.
 //
 // Which steps call which hooks depends on what the hooks promise (HookTraits in
 // search_hooks.h, with the table of the program's hooks classes):
@@ -654,18 +655,18 @@ class SearchTree {
     return true;
   }
 
-  // Calls the pulse and polls the stop signal, which turns into a stop request once it is set.
-  // Only the nodes above the parents of leaves do: a parent of leaves scans its few hundred
-  // leaves in microseconds.
+  // Calls the pulse and polls the request to give the search up, which ends it as a stop does
+  // once it is set. Only the nodes above the parents of leaves do: a parent of leaves scans its
+  // few hundred leaves in microseconds.
   bool Signalled() {
     const SearchSignals& sent = control_.signals_;
     if (sent.pulse != nullptr) {
       sent.pulse(sent.context);
     }
-    if (sent.stop != nullptr && sent.stop->load(std::memory_order_relaxed)) {
-      control_.stopRequested_ = true;
+    if (sent.giveUp != nullptr && sent.giveUp->load(std::memory_order_relaxed)) {
+      control_.GiveUp();
     }
-    return control_.stopRequested_;
+    return Stopped();
   }
 
   const rules::GameState& game_;  // which the mirror writes, for the evaluation of a leaf
