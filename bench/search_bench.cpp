@@ -18,7 +18,7 @@
 #include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
-#include "engine/speed_cases.h"
+#include "engine_search_starts.h"
 #include "oracle/search.h"
 #include "rules/board.h"
 #include "thread_counts.h"
@@ -44,8 +44,9 @@ void Engine(benchmark::State& state, SearchKind kind) {
   const int depth = static_cast<int>(state.range(1));
   rules::GameState game;
   rules::ResetBoard(game, static_cast<int>(state.range(0)));
+  engine::ParallelSearcher searcher(1);
   Measure(state, [&] {
-    engine::QuietOutcome outcome = engine::RunSearch(game, kind, depth, rules::kBlack);
+    engine::QuietOutcome outcome = engine::RunSearch(searcher, game, kind, depth, rules::kBlack);
     benchmark::DoNotOptimize(outcome.result.value);
     return outcome.leaves;
   });
@@ -72,7 +73,7 @@ void Oracle(benchmark::State& state, SearchKind kind) {
   oracle::Searcher searcher(game, hooks);
   Measure(state, [&] {
     searcher.SetPositionsSearched(0);
-    benchmark::DoNotOptimize(engine::RunSearch(searcher, kind, depth, rules::kBlack).value);
+    benchmark::DoNotOptimize(engine_test::SearchWith(searcher, kind, depth, rules::kBlack).value);
     return searcher.PositionsSearched();
   });
 }

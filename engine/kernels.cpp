@@ -7,7 +7,7 @@
 #include "engine/x86_levels.h"
 #endif
 
-// The entries of the kernels, each in the namespace of its build (kernel_namespace.h).
+// The entries of the kernels, each in the namespace of its build (kernel/kernel_build.h).
 #define REVERSI_DECLARE_KERNEL(kernel)                                                \
   namespace engine {                                                                  \
   inline namespace kernel {                                                           \
@@ -30,10 +30,10 @@ namespace {
 bool Everywhere() { return true; }
 
 constexpr SearchKernel kKernels[] = {
-    {"baseline", Everywhere, kernel_baseline::SearchQuietly},
+    {"baseline", Everywhere, KernelLevel::kBaseline},
 #ifdef REVERSI_X86_64_KERNELS
-    {"x86-64-v2", HasX86_64V2, kernel_x86_64_v2::SearchQuietly},
-    {"x86-64-v3", HasX86_64V3, kernel_x86_64_v3::SearchQuietly},
+    {"x86-64-v2", HasX86_64V2, KernelLevel::kX86_64V2},
+    {"x86-64-v3", HasX86_64V3, KernelLevel::kX86_64V3},
 #endif
 };
 
@@ -48,6 +48,20 @@ std::string KernelNames() {
 }  // namespace
 
 std::span<const SearchKernel> SearchKernels() { return kKernels; }
+
+QuietOutcome SearchBy(const SearchKernel& kernel, const rules::GameState& game,
+                      const QuietSearch& search, const SearchSignals& callerSignals) {
+  switch (kernel.level) {
+#ifdef REVERSI_X86_64_KERNELS
+    case KernelLevel::kX86_64V2:
+      return kernel_x86_64_v2::SearchQuietly(game, search, callerSignals);
+    case KernelLevel::kX86_64V3:
+      return kernel_x86_64_v3::SearchQuietly(game, search, callerSignals);
+#endif
+    default:  // the baseline, the one kernel of any other target
+      return kernel_baseline::SearchQuietly(game, search, callerSignals);
+  }
+}
 
 const SearchKernel& BestSearchKernel() {
   const SearchKernel* best = &kKernels[0];

@@ -2,7 +2,7 @@
 // value, move, top-level move scores and count of leaves, on every board.
 //
 // Two parts, each read from its top:
-//   - What is searched (top_levels.h, and the walk in parallel_search.cpp): the top of the
+//   - What is searched (top_levels.h, and the walk in top_walk.h): the top of the
 //     tree laid out as nodes whose trials end in subtrees, and the walk, which takes the top
 //     levels in order on the caller's thread exactly as the one-thread search does: the same
 //     bounds, best moves and cut-offs, the leaves counted as they come. At a subtree the walk
@@ -17,7 +17,7 @@
 //     among them while it waits, and the watcher's clock.
 // The full-width search has no bounds, so there every answer stands. A watcher (the window)
 // sees the top node's progress as the one-thread search reports it, and may take the search
-// over at a top-level cell to go on with hooks on its own thread (top_handover.h).
+// over at a top-level cell to go on with hooks on its own thread (BasicSearcher::TakeOver).
 #pragma once
 
 #include <atomic>
@@ -26,23 +26,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/kernel/node_rules.h"
+#include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
 #include "engine/thread_pool.h"
+#include "engine/top_levels.h"
 #include "rules/board.h"
 
 namespace engine {
 
 struct CrewMember;
-
-// Where the top-level node stands when its watcher takes the search over: what the
-// one-thread search holds there.
-struct TopNodeState {
-  int scanned;  // the cells of the scan behind it, x outer and y inner
-  NodeScan scan;
-  MoveScores moveScores;
-  std::int64_t leaves;  // scored so far
-};
 
 // What the caller of a parallel search sees of it while it runs, on the caller's thread.
 class SearchWatcher {
@@ -52,10 +44,12 @@ class SearchWatcher {
   // The top-level node comes to the cell of order count (from 1) of its total, legal or not,
   // as its progress counts them; leaves were scored before it, as many as the one-thread
   // search has scored there. Returns false to take the search over from this cell on: the
-  // other threads stop, and TakeOver ends the search.
+  // other threads give up their subtrees, and TakeOver ends the search.
   virtual bool TopCellScanned(int count, int total, std::int64_t leaves) = 0;
-  // Ends search on this thread from the top node's state, and gives its outcome.
-  virtual QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top) = 0;
+  // Ends search on this thread from the top node's state, heeding stop, the search's, and
+  // gives its outcome.
+  virtual QuietOutcome TakeOver(const QuietSearch& search, const TopNodeState& top,
+                                std::atomic<bool>& stop) = 0;
   // Every kWatchInterval or a little later while the search runs: as the walk waits for the
   // workers, and from inside the walk's own searches of subtrees.
   virtual void Waiting() = 0;
@@ -66,20 +60,6 @@ inline constexpr std::chrono::milliseconds kWatchInterval{10};
 // The threads that the searches use unless told otherwise: one per processor core.
 int DefaultSearchThreads();
 inline constexpr int kMaxSearchThreads = 256;
-
-// Where the crew lays a subtree out as a node instead of searching it whole (search_crew.h):
-// at least minDepth deep, so that its hand-offs cost little beside its search, and at most
-// maxLevel levels below the top, so that the layout grows no faster than the search's time
-// however deep the search goes. A subtree whose bounds are not sure is searched in pieces one
-// after another, so it is laid out only when deeper and nearer the top.
-struct SplitRule {
-  struct Limits {
-    int minDepth;
-    int maxLevel;
-  };
-  Limits sure{6, 8};
-  Limits unsure{9, 5};
-};
 
 class ParallelSearcher {
  public:
@@ -107,12 +87,10 @@ class ParallelSearcher {
   // From the watcher or another thread: the search under way ends within microseconds on
   // every thread, or within kWatchInterval, and says it stopped, as does every search until
   // ClearStop.
-  void RequestStop();
+  void RequestStop() { stop_.store(true); }
   void ClearStop() { stop_.store(false); }
 
  private:
-  class Walk;
-
   // The top levels hold enough subtrees to keep every thread busy while some wait for their
   // bounds.
   static constexpr int kSubtreesPerThread = 16;
@@ -124,6 +102,8 @@ class ParallelSearcher {
   const SearchKernel& kernel_;
   const std::chrono::microseconds aloneFor_;
   const SplitRule split_;
+  // The one stop of its searches, which the walk, the crew, every thread's kernel and a
+  // watcher's takeover poll.
   std::atomic<bool> stop_ = false;
   std::vector<std::unique_ptr<CrewMember>> members_;  // the pool's, and last the walk's
   std::unique_ptr<ThreadPool> pool_;                  // none with one thread

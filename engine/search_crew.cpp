@@ -1,11 +1,13 @@
 #include "engine/search_crew.h"
 
+#include <algorithm>
+
 namespace engine {
 
 using State = TopLevels::State;
 
 Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
-           const std::vector<std::unique_ptr<CrewMember>>& members, const std::atomic<bool>& stop,
+           const std::vector<std::unique_ptr<CrewMember>>& members, std::atomic<bool>& stop,
            SearchWatcher* watcher, const Settings& settings)
     : levels_(levels),
       kernel_(kernel),
@@ -14,8 +16,8 @@ Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
       stop_(stop),
       watcher_(watcher),
       aloneFor_(settings.aloneFor),
-      split_(settings.split),
       walker_(static_cast<int>(members.size()) - 1),
+      running_(members.size(), -1),
       started_(std::chrono::steady_clock::now()),
       watched_(started_) {
   if (pool_ != nullptr && settings.soon) {
@@ -33,7 +35,7 @@ void Crew::Finish() {
     }
     finished_ = true;
     for (const auto& member : members_) {
-      member->stop.store(true);
+      member->giveUp.store(true);
     }
     changed_.notify_all();
   }
@@ -54,13 +56,13 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
   StartThreadsWhenDue();
   if (ShouldSplit(subtree, bounds)) {
     if (subtree.state == State::kRunning) {
-      GiveUp(subtree);
+      GiveUp(index);
     }
     levels_.Expand(index, false);
     changed_.notify_all();
   }
   if (subtree.laidOutAs >= 0) {
-    return Taken{subtree.laidOutAs, {}, 0};
+    return Taken{subtree.laidOutAs, {}, 0, {}};
   }
   subtree.wanted = bounds;
   changed_.notify_all();
@@ -69,16 +71,17 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
       return std::nullopt;
     }
     if (subtree.laidOutAs >= 0) {
-      return Taken{subtree.laidOutAs, {}, 0};
+      return Taken{subtree.laidOutAs, {}, 0, {}};
     }
-    const bool stands = Stands(subtree, bounds);
+    const bool stands = levels_.Stands(subtree, bounds);
     if (subtree.state == State::kDone && stands) {
-      return Taken{-1, subtree.result, subtree.leaves};
+      return Taken{
+          -1, {subtree.result.value, subtree.result.x != kNoMove}, subtree.leaves, subtree.window};
     }
     if (subtree.state == State::kDone) {
       subtree.state = State::kWaiting;
     } else if (subtree.state == State::kRunning && !stands) {
-      GiveUp(subtree);
+      GiveUp(index);
     }
     StartThreadsWhenDue();
     if (const TopLevels::Found found = Pick(); found.toSearch) {
@@ -92,37 +95,24 @@ std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
 }
 
 // Under the lock: whether the subtree that the walk comes to is laid out as a node for the walk
-// to walk, so that a thread that waits can share it: its answer is neither at hand nor under
-// way with these bounds.
+// to walk, when a thread waits that could share it.
 bool Crew::ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const {
-  return threadsStarted_ && idle_ > 0 && subtree.laidOutAs < 0 && !Stopped() &&
-         (subtree.state == State::kWaiting || !Stands(subtree, bounds)) &&
-         ShouldExpand(subtree, true);
+  return threadsStarted_ && idle_ > 0 && !Stopped() && levels_.WorthSplitting(subtree, bounds);
 }
 
-// Under the lock: whether a subtree is laid out as a node rather than searched whole, by the
-// split rule.
-bool Crew::ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const {
-  const SplitRule::Limits& limits = sure ? split_.sure : split_.unsure;
-  return levels_.CanExpand() && subtree.depth >= limits.minDepth &&
-         levels_.Depth() - subtree.depth <= limits.maxLevel;
-}
-
-// Under the lock: whether the subtree's answer, done or under way, stands with bounds. A search
-// under way stands only with the bounds it was given, since its window is not known yet.
-bool Crew::Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const {
-  if (subtree.state == State::kDone) {
-    return Holds(subtree.window, bounds, subtree.side);
-  }
-  return subtree.searchedWith == bounds;
+// Under the lock: the member whose search of the subtree is under way, or null.
+CrewMember* Crew::RunnerOf(int subtree) const {
+  const auto runner = std::find(running_.begin(), running_.end(), subtree);
+  return runner == running_.end() ? nullptr : members_[runner - running_.begin()].get();
 }
 
 // Under the lock: the subtree's search under way is given up at once; it stops soon and finds
 // it so.
-void Crew::GiveUp(TopLevels::Subtree& subtree) {
-  members_[subtree.worker]->stop.store(true);
-  subtree.state = State::kWaiting;
-  subtree.worker = -1;
+void Crew::GiveUp(int subtree) {
+  const auto runner = std::find(running_.begin(), running_.end(), subtree);
+  members_[runner - running_.begin()]->giveUp.store(true);
+  *runner = -1;
+  levels_.SubtreeAt(subtree).state = State::kWaiting;
 }
 
 // Under the lock, for a thread that has nothing to search: the search under way to share is
@@ -132,8 +122,8 @@ void Crew::Share(const std::optional<TopLevels::Candidate>& toShare) {
     return;
   }
   const TopLevels::Subtree& subtree = levels_.SubtreeAt(toShare->subtree);
-  if (ShouldExpand(subtree, true)) {
-    members_[subtree.worker]->handBack.store(true);
+  if (levels_.ShouldExpand(subtree, true)) {
+    RunnerOf(toShare->subtree)->handBack.store(true);
   }
 }
 
@@ -150,9 +140,9 @@ void Crew::Publish(int index, const NodeScan& scan, bool cut) {
   const std::lock_guard lock(mutex_);
   levels_.NodeAt(index).scan = scan;
   if (cut) {
-    levels_.DropFrom(index, scan.Trials(), [this](const TopLevels::Subtree& subtree) {
-      if (subtree.state == State::kRunning) {
-        members_[subtree.worker]->stop.store(true);
+    levels_.DropFrom(index, scan.Trials(), [this](int subtree) {
+      if (CrewMember* runner = RunnerOf(subtree)) {
+        runner->giveUp.store(true);
       }
     });
   }
@@ -203,7 +193,8 @@ TopLevels::Found Crew::Pick() {
   for (;;) {
     const TopLevels::Found found = levels_.FirstToSearch();
     const std::optional<TopLevels::Candidate>& candidate = found.toSearch;
-    if (!candidate || !ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
+    if (!candidate ||
+        !levels_.ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
       return found;
     }
     levels_.Expand(candidate->subtree, !candidate->sure);
@@ -217,10 +208,10 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
   const CutOffBounds bounds = picked.bounds;
   TopLevels::Subtree& subtree = levels_.SubtreeAt(index);
   subtree.state = State::kRunning;
-  subtree.worker = member;
+  running_[member] = index;
   subtree.searchedWith = bounds;
   CrewMember& self = *members_[member];
-  self.stop.store(Stopped());
+  self.giveUp.store(false);
   self.handBack.store(false);
   const bool helps = member == walker_ && index != front_;
   if (helps) {
@@ -228,12 +219,12 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
   }
   lock.unlock();
   const QuietSearch search(levels_.Kind(), subtree.depth, subtree.side, bounds);
-  SearchSignals signals{.stop = &self.stop, .handBack = &self.handBack};
+  SearchSignals signals{.stop = &stop_, .giveUp = &self.giveUp, .handBack = &self.handBack};
   if (member == walker_ && watcher_ != nullptr) {
     signals.pulse = Pulse;
     signals.context = this;
   }
-  const QuietOutcome outcome = kernel_.search(subtree.position, search, signals);
+  const QuietOutcome outcome = SearchBy(kernel_, subtree.position, search, signals);
   lock.lock();
   if (helps) {
     walkerHelps_ = false;
@@ -242,8 +233,8 @@ void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::
     members_[walker_]->handBack.store(true);
   }
   // Unless the walk has given this search up meanwhile.
-  if (subtree.state == State::kRunning && subtree.worker == member) {
-    subtree.worker = -1;
+  if (running_[member] == index) {
+    running_[member] = -1;
     const bool handedBack = !outcome.stopped && outcome.handedBackAfter != kNoMove;
     // A subtree that the walk will never take is not laid out.
     if (handedBack && !subtree.dropped) {

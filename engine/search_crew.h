@@ -6,7 +6,7 @@
 //   - Meanwhile every thread picks the subtree that the walk waits for, else the first one in
 //     the walk's order whose bounds the likely walk can guess (speculation), and searches it
 //     whole with the kernel. The walk's thread is one of them while it waits. The subtrees
-//     below the trials after a cut are dropped, and their searches stopped.
+//     below the trials after a cut are dropped, and their searches given up.
 //   - A deep subtree is laid out as a node instead, for its trials to be shared, as the young
 //     brothers wait concept splits a tree at every node deep enough: one whose bounds are sure,
 //     which the walk would otherwise wait for while it is searched whole, and one whose bounds
@@ -37,25 +37,24 @@
 
 namespace engine {
 
-// What one thread's search shares with the crew: its requests to stop, and to hand back the
-// rest of its top node.
+// What one thread's search shares with the crew beside the search's stop: the requests to
+// give up the subtree it searches, and to hand back the rest of its top node (SearchSignals).
 struct CrewMember {
-  std::atomic<bool> stop = false;
+  std::atomic<bool> giveUp = false;
   std::atomic<bool> handBack = false;
 };
 
 class Crew {
  public:
   // How the crew goes about it: it starts the pool's threads at once when soon, else once the
-  // walk has searched alone for aloneFor, and lays subtrees out as nodes by split.
+  // walk has searched alone for aloneFor.
   struct Settings {
     std::chrono::microseconds aloneFor;
     bool soon;
-    SplitRule split;
   };
   // members: one per thread of the pool, and last the walk's own.
   Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
-       const std::vector<std::unique_ptr<CrewMember>>& members, const std::atomic<bool>& stop,
+       const std::vector<std::unique_ptr<CrewMember>>& members, std::atomic<bool>& stop,
        SearchWatcher* watcher, const Settings& settings);
   ~Crew();
   Crew(const Crew&) = delete;
@@ -65,12 +64,13 @@ class Crew {
   // node meanwhile.
   TopLevels::Trial TrialOf(int node, int ordinal);
 
-  // What the walk takes at a subtree: its answer with its leaves, or the node that it was laid
-  // out as, for the walk to walk instead.
+  // What the walk takes at a subtree: its answer with its leaves and window, or the node that
+  // it was laid out as, for the walk to walk instead.
   struct Taken {
     int node;  // or -1
-    SearchResult result;
+    TrialValue answer;
     std::int64_t leaves;
+    SearchWindow window;
   };
   // On the walk's thread, as it comes to the subtree with bounds: its answer, or its node; none
   // once stopped.
@@ -87,9 +87,12 @@ class Crew {
   // subtrees below the trials after it are dropped.
   void Publish(int node, const NodeScan& scan, bool cut);
 
-  // The walk has ended: stops the searches under way and waits for every thread to come back.
+  // The walk has ended: gives up the searches under way and waits for every thread to come
+  // back.
   void Finish();
 
+  // The search's one stop, which the crew's searches poll.
+  std::atomic<bool>& Stop() const { return stop_; }
   bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
   bool CutOff() const { return levels_.CutOff(); }
 
@@ -99,10 +102,9 @@ class Crew {
   static constexpr unsigned kPulsesPerClockCheck = 16;
   void StartThreads();
   void StartThreadsWhenDue();
-  bool Stands(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
   bool ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
-  bool ShouldExpand(const TopLevels::Subtree& subtree, bool sure) const;
-  void GiveUp(TopLevels::Subtree& subtree);
+  CrewMember* RunnerOf(int subtree) const;
+  void GiveUp(int subtree);
   void Share(const std::optional<TopLevels::Candidate>& toShare);
   void Work(int member);
   TopLevels::Found Pick();
@@ -116,14 +118,14 @@ class Crew {
   const SearchKernel& kernel_;
   ThreadPool* const pool_;
   const std::vector<std::unique_ptr<CrewMember>>& members_;
-  const std::atomic<bool>& stop_;
+  std::atomic<bool>& stop_;
   SearchWatcher* const watcher_;
   const std::chrono::microseconds aloneFor_;
-  const SplitRule split_;
   const int walker_;  // the walk's member
 
   std::mutex mutex_;
   std::condition_variable changed_;  // the walk or a thread moved on
+  std::vector<int> running_;         // by member: the subtree it searches, or -1
   int front_ = 0;                    // the subtree that the walk came to last
   bool finished_ = false;
   int idle_ = 0;  // threads of the pool that wait for a subtree to search

@@ -1,9 +1,7 @@
 // The one way a search starts: the kind of search, the depth and the side to move in, the
-// value and the move out. The top-level bounds of the cut-off search come from
-// QuietSearch::FromTheTop, called here and nowhere else.
+// value, the move and the rest of the outcome out. The top-level bounds of the cut-off search
+// come from QuietSearch::FromTheTop, which the program calls here and nowhere else.
 #pragma once
-
-#include <atomic>
 
 #include "engine/kernels.h"
 #include "engine/parallel_search.h"
@@ -12,45 +10,28 @@
 
 namespace engine {
 
-// The engine's BasicSearcher, or any searcher with the same two searches.
-template <typename Searcher>
-concept TwoSearches = requires(Searcher& searcher, int& move) {
-  searcher.SearchMinimax(0, rules::kBlack, move, move);
-};
-
-// The cut-off search opens with bounds under which neither the top level nor its children cut.
-template <TwoSearches Searcher>
-SearchResult RunSearch(Searcher& searcher, SearchKind kind, int depth, char side) {
-  SearchResult result{0, kNoMove, kNoMove};
-  if (kind == SearchKind::kMinimax) {
-    result.value = searcher.SearchMinimax(depth, side, result.x, result.y);
-  } else {
-    const CutOffBounds bounds = QuietSearch::FromTheTop(kind, depth, side).bounds;
-    result.value = searcher.SearchAlphaBeta(depth, side, result.x, result.y, bounds.cutBound,
-                                            bounds.passBound);
-  }
-  return result;
-}
-
-// The search of game with hooks that show nothing, the QuietHooks of the tools, by kernel;
-// stop as for a QuietSearchEntry.
-inline QuietOutcome RunSearch(const SearchKernel& kernel, const rules::GameState& game,
-                              SearchKind kind, int depth, char side,
-                              const std::atomic<bool>* stop = nullptr) {
-  return kernel.search(game, QuietSearch::FromTheTop(kind, depth, side), {.stop = stop});
-}
-
-// The same on the threads of searcher; the watcher, if any, sees it run.
+// Where every search of the program starts, the window's, the match's, the search tool's and
+// the benchmarks': the search of game by the threads of searcher, the kind of search to depth
+// plies below side's move, with the top-level bounds of a search from the game's own turn. The
+// watcher, if any, sees it run on this thread and may take it over (SearchWatcher); with one
+// thread and no watcher it is the kernel's one-thread search itself.
 inline QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game,
                               SearchKind kind, int depth, char side,
                               SearchWatcher* watcher = nullptr) {
   return searcher.Search(game, QuietSearch::FromTheTop(kind, depth, side), watcher);
 }
 
-// The same by the process's kernel (ChosenSearchKernel).
-inline QuietOutcome RunSearch(const rules::GameState& game, SearchKind kind, int depth, char side,
-                              const std::atomic<bool>* stop = nullptr) {
-  return RunSearch(ChosenSearchKernel(), game, kind, depth, side, stop);
-}
+// The engine's speed cases: the searches that the search tool's --bench times and the
+// benchmarks compare, from the start position with black to move.
+struct SpeedCase {
+  int size;
+  SearchKind kind;
+  int depth;
+};
+
+inline constexpr SpeedCase kSpeedCases[] = {{6, SearchKind::kMinimax, 8},
+                                            {8, SearchKind::kCutOff, 11},
+                                            {10, SearchKind::kCutOff, 10},
+                                            {20, SearchKind::kCutOff, 9}};
 
 }  // namespace engine

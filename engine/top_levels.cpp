@@ -6,25 +6,45 @@
 
 namespace engine {
 
-TopLevels::TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough)
-    : search_(search), cutOff_(search.kind == SearchKind::kCutOff) {
+TopLevels::TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough,
+                     const SplitRule& split)
+    : search_(search), cutOff_(search.kind == SearchKind::kCutOff), split_(split) {
   rules::GameState copy = game;
   const int depth = std::max(search.depth, 0);
   for (int levels = 1;; ++levels) {
     nodes_.clear();
     subtrees_.clear();
-    LayOut(copy, -1, 0, levels, depth, search.side);
+    LayOut(copy, -1, 0, levels, depth, search.side, rules::DiscCount(game));
     if (subtrees_.size() >= enough || levels >= std::min(depth, kMaxLevels)) {
       return;
     }
   }
 }
 
+bool TopLevels::Stands(const Subtree& subtree, CutOffBounds bounds) const {
+  if (subtree.state == State::kDone) {
+    return Holds(subtree.window, bounds, subtree.side);
+  }
+  return subtree.searchedWith == bounds;
+}
+
+bool TopLevels::ShouldExpand(const Subtree& subtree, bool sure) const {
+  const SplitRule::Limits& limits = sure ? split_.sure : split_.unsure;
+  return subtrees_.size() < kMaxSubtrees && subtree.depth >= limits.minDepth &&
+         search_.depth - subtree.depth <= limits.maxLevel;
+}
+
+bool TopLevels::WorthSplitting(const Subtree& subtree, CutOffBounds bounds) const {
+  return subtree.laidOutAs < 0 && (subtree.state == State::kWaiting || !Stands(subtree, bounds)) &&
+         ShouldExpand(subtree, true);
+}
+
 void TopLevels::Expand(int index, bool inPieces) {
   Subtree& subtree = subtrees_[index];
   subtree.dropped = true;
   rules::GameState game = subtree.position;
-  const int node = LayOut(game, subtree.parent, subtree.ordinal, 1, subtree.depth, subtree.side);
+  const int node =
+      LayOut(game, subtree.parent, subtree.ordinal, 1, subtree.depth, subtree.side, subtree.discs);
   nodes_[node].inPieces = inPieces;
   Trial& trial = nodes_[subtree.parent].trials[subtree.ordinal];
   trial.kind = TrialKind::kNode;
@@ -48,14 +68,15 @@ TopLevels::Start TopLevels::StartOf(int index, CutOffBounds bounds) const {
   if (!before || !Holds(before->window, bounds, node.side)) {
     return {NodeScan(node.side, cutOff_, bounds), 0};
   }
-  return {NodeScan::After(node.side, cutOff_, bounds, before->trials, before->best),
-          before->leaves};
+  return {
+      NodeScan::After(node.side, cutOff_, bounds, before->trials, before->best, before->window.top),
+      before->leaves};
 }
 
-// The node with its trials, recursively down to the subtrees levels down; returns its index.
-// The game is left as it was.
+// The node with its trials, recursively down to the subtrees levels down, on game, which holds
+// discs; returns its index. The game is left as it was.
 int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth,
-                      char side) {
+                      char side, int discs) {
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back({parent, ordinal, side, {}, std::nullopt, std::nullopt});
   const char opponent = rules::Opponent(side);
@@ -69,7 +90,7 @@ int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int level
       rules::PlaceDisc(game, side, x, y);
       const int trialOrdinal = static_cast<int>(nodes_[index].trials.size());
       Trial trial{rules::CellIndex(x, y), TrialKind::kLeaf, 0, 0};
-      if (ScoredAsLeaf(depth == 0, rules::GameResult(game) != rules::kGameGoesOn)) {
+      if (ScoredAsLeaf(depth == 0, FillsBoard(discs, rules::CellCount(game)))) {
         trial.value = Evaluate(game, terms);
       } else if (levels == 1) {
         trial.kind = TrialKind::kSubtree;
@@ -80,9 +101,10 @@ int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int level
         subtree.depth = depth - 1;
         subtree.parent = index;
         subtree.ordinal = trialOrdinal;
+        subtree.discs = discs + 1;
       } else {
         trial.kind = TrialKind::kNode;
-        trial.index = LayOut(game, index, trialOrdinal, levels - 1, depth - 1, opponent);
+        trial.index = LayOut(game, index, trialOrdinal, levels - 1, depth - 1, opponent, discs + 1);
       }
       nodes_[index].trials.push_back(trial);
       game.board = saved;
@@ -104,56 +126,88 @@ TopLevels::Found TopLevels::FirstToSearch() const {
   return pass.found;
 }
 
+// A node's steps on the likely walk: its trials from where its likely scan stands, each with
+// its answer when at hand; a trial without one is passed over, unless the node is searched in
+// pieces and not surely so, or a candidate was found.
+class TopLevels::LikelySteps {
+ public:
+  using Trial = TopLevels::Trial;
+
+  LikelySteps(const TopLevels& levels, const Node& node, LikelyScan& likely, Pass& pass)
+      : levels_(levels),
+        node_(node),
+        likely_(likely),
+        pass_(pass),
+        ordinal_(likely.scan.Trials()),
+        answered_(ordinal_ > 0) {}
+
+  bool Next(Trial& trial) {
+    if (ordinal_ == static_cast<int>(node_.trials.size())) {
+      return false;
+    }
+    trial = node_.trials[ordinal_++];
+    return true;
+  }
+  static int CellOf(const Trial& trial) { return trial.cell; }
+  static bool ReachCell(int) { return true; }
+  std::optional<TrialValue> Score(const Trial& trial, const NodeScan&) {
+    // The full-width search hands every trial the same bounds: none.
+    const bool guessable =
+        !levels_.cutOff_ || ordinal_ == 1 || answered_ || (pass_.hurried && likely_.entered);
+    const std::optional<TrialValue> answer = levels_.TrialLikely(trial, likely_, guessable, pass_);
+    answered_ = answered_ || answer.has_value();
+    return answer;
+  }
+  bool PassOver() {
+    if (pass_.found.toSearch) {
+      return false;
+    }
+    complete_ = false;
+    if (node_.inPieces && !likely_.sure) {
+      return false;
+    }
+    likely_.sure = likely_.sure && !levels_.cutOff_;
+    return true;
+  }
+  static bool Recorded(const Trial&, const NodeScan&, bool) { return true; }
+  static bool HandsBack(const Trial&) { return false; }
+  // Whether every trial taken had an answer at hand.
+  bool Complete() const { return complete_; }
+
+ private:
+  const TopLevels& levels_;
+  const Node& node_;
+  LikelyScan& likely_;
+  Pass& pass_;
+  int ordinal_;  // of the next trial
+  bool answered_;
+  bool complete_ = true;
+};
+
 // The likely walk of the node from its likely scan, until it finds a candidate. Returns the
 // node's answer when every trial it takes has an answer at hand.
-std::optional<TopLevels::Answer> TopLevels::WalkLikely(int index, LikelyScan likely,
-                                                       Pass& pass) const {
-  const Node& node = nodes_[index];
-  NodeScan& scan = likely.scan;
-  bool complete = true;
-  bool answered = scan.Trials() > 0;
-  for (int i = scan.Trials(); i < static_cast<int>(node.trials.size()); ++i) {
-    const Trial& trial = node.trials[i];
-    // The full-width search hands every trial the same bounds: none.
-    const bool guessable = !cutOff_ || i == 0 || answered || (pass.hurried && likely.entered);
-    const std::optional<Answer> answer = TrialLikely(trial, likely, guessable, pass);
-    if (pass.found.toSearch) {
-      return std::nullopt;
-    }
-    if (!answer) {
-      complete = false;
-      if (node.inPieces && !likely.sure) {
-        break;
-      }
-      likely.sure = likely.sure && !cutOff_;
-      continue;
-    }
-    answered = true;
-    if (scan.Record(trial.cell, answer->value, answer->competes)) {
-      break;
-    }
-  }
-  if (!complete) {
+std::optional<TrialValue> TopLevels::WalkLikely(int index, LikelyScan likely, Pass& pass) const {
+  LikelySteps steps(*this, nodes_[index], likely, pass);
+  if (ScanNode(likely.scan, steps, nullptr) == ScanEnd::kEndedEarly || !steps.Complete()) {
     return std::nullopt;
   }
-  return Answer{scan.Best(), scan.Move() != kNoMove};
+  return likely.scan.Answer();
 }
 
 // One trial on the likely walk: its answer if at hand, else none, having found a candidate
 // at it or below it when its bounds are guessable.
-std::optional<TopLevels::Answer> TopLevels::TrialLikely(const Trial& trial,
-                                                        const LikelyScan& likely, bool guessable,
-                                                        Pass& pass) const {
+std::optional<TrialValue> TopLevels::TrialLikely(const Trial& trial, const LikelyScan& likely,
+                                                 bool guessable, Pass& pass) const {
   const CutOffBounds bounds = likely.scan.ChildBounds();
   Found& found = pass.found;
   switch (trial.kind) {
     case TrialKind::kLeaf:
-      return Answer{trial.value, true};
+      return TrialValue{trial.value, true};
     case TrialKind::kSubtree: {
       const Subtree& subtree = subtrees_[trial.index];
       const bool done = subtree.state == State::kDone;
       if (done && Holds(subtree.window, bounds, subtree.side)) {
-        return Answer{subtree.result.value, subtree.result.x != kNoMove};
+        return TrialValue{subtree.result.value, subtree.result.x != kNoMove};
       }
       // An answer that does not stand with these bounds is searched again with them.
       if (guessable && (done || subtree.state == State::kWaiting) && !subtree.dropped) {

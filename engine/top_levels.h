@@ -21,11 +21,25 @@
 #include <optional>
 #include <vector>
 
-#include "engine/kernel/node_rules.h"
+#include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
 #include "rules/board.h"
 
 namespace engine {
+
+// Where a subtree is laid out as a node instead of searched whole (ShouldExpand):
+// at least minDepth deep, so that its hand-offs cost little beside its search, and at most
+// maxLevel levels below the top, so that the layout grows no faster than the search's time
+// however deep the search goes. A subtree whose bounds are not sure is searched in pieces one
+// after another, so it is laid out only when deeper and nearer the top.
+struct SplitRule {
+  struct Limits {
+    int minDepth;
+    int maxLevel;
+  };
+  Limits sure{6, 8};
+  Limits unsure{9, 5};
+};
 
 class TopLevels {
  public:
@@ -73,11 +87,11 @@ class TopLevels {
     int depth = 0;
     int parent = 0;
     int ordinal = 0;
+    int discs = 0;  // on position
     State state = State::kWaiting;
     // The walk will never take it: after a trial that cut, or once laid out as a node.
     bool dropped = false;
     int laidOutAs = -1;                  // the node, once laid out as one
-    int worker = -1;                     // which one, while running
     CutOffBounds searchedWith{};         // running or done
     std::optional<CutOffBounds> wanted;  // the walk's bounds, once the walk has reached it
     // Once done: its answer, without the move scores of a whole outcome, so that laying out
@@ -87,20 +101,29 @@ class TopLevels {
     SearchWindow window;
   };
 
-  // Lays out the top of search from game: enough subtrees, or as many as kMaxLevels give.
-  TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough);
+  // Lays out the top of search from game: enough subtrees, or as many as kMaxLevels give;
+  // deeper, subtrees are laid out as nodes by split.
+  TopLevels(const rules::GameState& game, const QuietSearch& search, std::size_t enough,
+            const SplitRule& split = {});
 
   bool CutOff() const { return cutOff_; }
   SearchKind Kind() const { return search_.kind; }
-  int Depth() const { return search_.depth; }
   const Node& NodeAt(int index) const { return nodes_[index]; }
   Node& NodeAt(int index) { return nodes_[index]; }
   Subtree& SubtreeAt(int index) { return subtrees_[index]; }
   const Subtree& SubtreeAt(int index) const { return subtrees_[index]; }
   int Subtrees() const { return static_cast<int>(subtrees_.size()); }
 
-  // Whether another subtree may be laid out as a node: the layout's memory is bounded.
-  bool CanExpand() const { return subtrees_.size() < kMaxSubtrees; }
+  // Whether the subtree's answer, done or under way, stands with bounds. A search under way
+  // stands only with the bounds it was given, since its window is not known yet.
+  bool Stands(const Subtree& subtree, CutOffBounds bounds) const;
+  // Whether a subtree is laid out as a node rather than searched whole, by the split rule for
+  // bounds that are sure or not, while the layout's memory allows.
+  bool ShouldExpand(const Subtree& subtree, bool sure) const;
+  // Whether the subtree that the walk comes to with bounds is worth laying out for the walk to
+  // walk, so that threads that wait can share it: its answer is neither at hand nor under way
+  // with these bounds, and it is deep enough to lay out with sure bounds.
+  bool WorthSplitting(const Subtree& subtree, CutOffBounds bounds) const;
   // Lays the subtree out as a node one level deeper, in its place among its parent's trials;
   // the subtree is dropped, and tells the node as laidOutAs.
   void Expand(int subtree, bool inPieces);
@@ -135,7 +158,7 @@ class TopLevels {
   Found FirstToSearch() const;
 
   // The subtrees below the node's trials from ordinal on, which the walk will never take:
-  // calls drop(subtree) for each not yet dropped.
+  // calls drop(index) with the index of each not yet dropped.
   template <typename Drop>
   void DropFrom(int node, int ordinal, Drop drop) {
     const std::vector<Trial>& trials = nodes_[node].trials;
@@ -146,7 +169,7 @@ class TopLevels {
         Subtree& subtree = subtrees_[trials[i].index];
         if (!subtree.dropped) {
           subtree.dropped = true;
-          drop(subtree);
+          drop(trials[i].index);
         }
       }
     }
@@ -160,11 +183,6 @@ class TopLevels {
   // Some 30 MB of positions at most, however long the search.
   static constexpr std::size_t kMaxSubtrees = std::size_t{1} << 16;
 
-  // What a trial hands its node: its value, and whether it competes for the best (Takes).
-  struct Answer {
-    int value;
-    bool competes;
-  };
   // One pass of the likely walk, and what it finds. A hurried pass also guesses the later
   // trials of a node that the walk has entered before its first has an answer.
   struct Pass {
@@ -179,13 +197,17 @@ class TopLevels {
     bool entered;
   };
 
-  int LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth, char side);
-  std::optional<Answer> WalkLikely(int node, LikelyScan likely, Pass& pass) const;
-  std::optional<Answer> TrialLikely(const Trial& trial, const LikelyScan& likely, bool guessable,
-                                    Pass& pass) const;
+  class LikelySteps;
+
+  int LayOut(rules::GameState& game, int parent, int ordinal, int levels, int depth, char side,
+             int discs);
+  std::optional<TrialValue> WalkLikely(int node, LikelyScan likely, Pass& pass) const;
+  std::optional<TrialValue> TrialLikely(const Trial& trial, const LikelyScan& likely,
+                                        bool guessable, Pass& pass) const;
 
   const QuietSearch search_;
   const bool cutOff_;
+  const SplitRule split_;
   // Deques, so that a node or a subtree stays where it is while others are laid out.
   std::deque<Node> nodes_;  // the top first
   std::deque<Subtree> subtrees_;

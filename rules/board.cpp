@@ -121,4 +121,9 @@ int DiscMargin(const GameState& game) {
   return counts.black > counts.white ? counts.black - counts.white : counts.white - counts.black;
 }
 
+int DiscCount(const GameState& game) {
+  const DiscCounts counts = CountDiscs(game);
+  return counts.black + counts.white;
+}
+
 }  // namespace rules

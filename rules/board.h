@@ -81,4 +81,7 @@ char GameResult(const GameState& game);
 // |black discs − white discs| over the board in play.
 int DiscMargin(const GameState& game);
 
+// The discs on the board in play, of both sides.
+int DiscCount(const GameState& game);
+
 }  // namespace rules

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/kernel/search.h"
 #include "engine/search_hooks.h"
+#include "engine/searcher.h"
 #include "hook_kinds.h"
 #include "rules/board.h"
 

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/kernel/search.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
+#include "engine_search_starts.h"
 #include "tests/window_fixture.h"
 #include "ui/board_view.h"
 
@@ -147,8 +148,8 @@ class ComputerTurn : public WindowTest {
     RecordingHooks hooks(depth, expectedGame);
     engine::Searcher searcher(expectedGame, hooks);
     hooks.searcher = &searcher;
-    engine::RunSearch(searcher, cutOff ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax,
-                      depth, side);
+    engine_test::SearchWith(
+        searcher, cutOff ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax, depth, side);
     return hooks;
   }
 
@@ -177,7 +178,7 @@ TEST_F(ComputerTurn, AnswersThePersonsMove) {
   engine::NoHooks quiet(3);
   engine::Searcher searcher(expected, quiet);
   const engine::SearchResult chosen =
-      engine::RunSearch(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
+      engine_test::SearchWith(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
   ASSERT_NE(chosen.x, engine::kNoMove);
   rules::PlaceDisc(expected, rules::kWhite, chosen.x, chosen.y);
 
@@ -294,7 +295,7 @@ TEST_F(ComputerTurn, EachTurnCountsItsPositionsFromZero) {
   rules::GameState second = form->Game();
   engine::NoHooks quiet(3);
   engine::Searcher searcher(second, quiet);
-  engine::RunSearch(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
+  engine_test::SearchWith(searcher, engine::SearchKind::kCutOff, 3, rules::kWhite);
   form->BitBtn2->click();
   EXPECT_EQ(form->Label7->text(), "思考盤數=" + QString::number(searcher.PositionsSearched()));
 }
@@ -582,16 +583,6 @@ TEST_F(ComputerTurn, ALongSearchKeepsTheWindowAlive) {
   EXPECT_EQ(Position(), "....../....../..BW../..WB../....../......");
 }
 
-int Discs(const rules::GameState& game) {
-  int discs = 0;
-  for (int x = 0; x < game.boardSize; ++x) {
-    for (int y = 0; y < game.boardSize; ++y) {
-      discs += game.At(x, y) != rules::kEmpty;
-    }
-  }
-  return discs;
-}
-
 // The board follows the search only while a display is on: a display ticked in the middle of
 // a search must find the board holding the leaf being scored, its terms and its value. On one
 // thread, so that top-level moves are left when the box is ticked.
@@ -620,7 +611,7 @@ TEST_F(ComputerTurn, CellScoresTickedDuringASearchShowTheLeafBeingScored) {
     PaintTextAt(picture, {0, 0}, "Score = " + QString::number(value));
     EXPECT_TRUE(form->Image1->Canvas() == picture) << "pause " << pauses;
     // Every level of the tree put one disc on the board.
-    EXPECT_EQ(Discs(leaf), Discs(start) + depth + 1) << "pause " << pauses;
+    EXPECT_EQ(rules::DiscCount(leaf), rules::DiscCount(start) + depth + 1) << "pause " << pauses;
     if (++pauses == 3) {
       form->close();
     } else {

@@ -9,7 +9,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/kernel/bit_board.h"
-#include "engine/kernel/colour.h"
+#include "engine/kernel/search_board.h"
 #include "engine/kernel/wide_board.h"
 #include "engine_positions.h"
 #include "rules/board.h"

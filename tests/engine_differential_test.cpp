@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/kernel/search.h"
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 #include "engine_call_record.h"
 #include "engine_positions.h"
+#include "engine_search_starts.h"
 #include "engine_searchers.h"
 #include "oracle/search.h"
 #include "rules/board.h"
@@ -73,7 +74,7 @@ HookScript ScriptFor(int depth, unsigned seed) {
 template <typename Searcher>
 void Search(Searcher& searcher, const SearchCase& c, const rules::GameState& game,
             CallRecord& record) {
-  const engine::SearchResult result = engine::RunSearch(searcher, c.kind, c.depth, c.side);
+  const engine::SearchResult result = SearchWith(searcher, c.kind, c.depth, c.side);
   record.value = result.value;
   record.x = result.x;
   record.y = result.y;
@@ -115,7 +116,7 @@ void RecordOutcome(const engine::QuietOutcome& outcome, const rules::GameState& 
 
 void RecordQuietEngine(const SearchCase& c, CallRecord& record) {
   const rules::GameState game = c.start;
-  RecordOutcome(engine::RunSearch(game, c.kind, c.depth, c.side), game, record);
+  RecordOutcome(SearchAlone(game, c.kind, c.depth, c.side), game, record);
 }
 
 // The same on threads threads.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/evaluate.h"
-#include "engine/kernel/node_rules.h"
+#include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
 #include "engine_positions.h"
 #include "rules/board.h"
@@ -47,7 +47,7 @@ struct HandBackRequest {
 
 QuietOutcome Search(const rules::GameState& game, const QuietSearch& search,
                     const engine::SearchSignals& signals = {}) {
-  return engine::ChosenSearchKernel().search(game, search, signals);
+  return engine::SearchBy(engine::ChosenSearchKernel(), game, search, signals);
 }
 
 // What the top node's scan finds when taken up after the trials handed back, with bounds.
@@ -67,8 +67,8 @@ TakenUp TakeUp(const rules::GameState& game, const QuietSearch& search, CutOffBo
   }
   ++scanned;
   const bool cutOff = search.kind == SearchKind::kCutOff;
-  engine::NodeScan scan =
-      engine::NodeScan::After(search.side, cutOff, bounds, scanned, handedBack.result);
+  engine::NodeScan scan = engine::NodeScan::After(search.side, cutOff, bounds, scanned,
+                                                  handedBack.result, handedBack.window.top);
   std::int64_t leaves = handedBack.leaves;
   engine::CellScores terms;
   for (auto it = moves.begin() + scanned; it != moves.end(); ++it) {

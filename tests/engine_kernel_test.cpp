@@ -13,6 +13,7 @@
 #include "engine/kernels.h"
 #include "engine/search_start.h"
 #include "engine_positions.h"
+#include "engine_search_starts.h"
 #include "engine_waits.h"
 #include "rules/board.h"
 
@@ -45,7 +46,7 @@ auto Tied(const engine::QuietOutcome& outcome) {
 }
 
 engine::QuietOutcome SearchBy(const engine::SearchKernel& kernel, const KernelCase& c) {
-  return engine::RunSearch(kernel, PlayedOutPosition(c.n, c.moves, 7), c.kind, c.depth, c.side);
+  return SearchAlone(kernel, PlayedOutPosition(c.n, c.moves, 7), c.kind, c.depth, c.side);
 }
 
 TEST(Kernels, AllThatRunHereFindWhatTheBaselineFinds) {
@@ -104,12 +105,17 @@ TEST(KernelEntry, RunsOnTwoThreadsAtOnce) {
   EXPECT_EQ(std::pair(Tied(firstOutcome), Tied(secondOutcome)), alone);
 }
 
-TEST(KernelEntry, StopsAtOnceWhenTheSignalIsSetBeforehand) {
-  const std::atomic<bool> stop{true};
-  const engine::QuietOutcome outcome =
-      engine::RunSearch(StartPosition(8), SearchKind::kCutOff, 6, rules::kBlack, &stop);
-  EXPECT_TRUE(outcome.stopped);
-  EXPECT_EQ(outcome.leaves, 0);
+// The search's stop and the request to give its subtree up each end it before its first leaf.
+TEST(KernelEntry, StopsAtOnceWhenStopOrGiveUpIsSetBeforehand) {
+  std::atomic<bool> stop{true};
+  const std::atomic<bool> giveUp{true};
+  for (const engine::SearchSignals& sent :
+       {engine::SearchSignals{.stop = &stop}, engine::SearchSignals{.giveUp = &giveUp}}) {
+    const engine::QuietOutcome outcome =
+        SearchAlone(StartPosition(8), SearchKind::kCutOff, 6, rules::kBlack, sent);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.leaves, 0);
+  }
 }
 
 // A search of many minutes, stopped from another thread once its pulse shows it running: the
@@ -122,8 +128,8 @@ TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
       engine::QuietSearch::FromTheTop(SearchKind::kMinimax, 12, rules::kBlack);
   engine::QuietOutcome outcome;
   std::thread worker([&] {
-    outcome =
-        engine::ChosenSearchKernel().search(StartPosition(20), endless, {&stop, pulse, &running});
+    outcome = engine::SearchBy(engine::ChosenSearchKernel(), StartPosition(20), endless,
+                               {.stop = &stop, .pulse = pulse, .context = &running});
   });
   const bool started = WaitUntil([&] { return running.load(); }, std::chrono::seconds(30));
   stop = true;
@@ -133,9 +139,10 @@ TEST(KernelEntry, IsStoppedFromAnotherThreadWhileItRuns) {
 }
 
 TEST(KernelEntry, LeavesAnUnsetSignalAlone) {
-  const std::atomic<bool> stop{false};
-  const engine::QuietOutcome outcome =
-      engine::RunSearch(StartPosition(6), SearchKind::kCutOff, 3, rules::kBlack, &stop);
+  std::atomic<bool> stop{false};
+  const std::atomic<bool> giveUp{false};
+  const engine::QuietOutcome outcome = SearchAlone(
+      StartPosition(6), SearchKind::kCutOff, 3, rules::kBlack, {.stop = &stop, .giveUp = &giveUp});
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.result.value, -6);
   EXPECT_EQ(outcome.leaves, 112);
@@ -157,7 +164,7 @@ struct PulseRecord {
       record.stop = true;
     }
   }
-  engine::SearchSignals Signals() { return {&stop, Pulse, this}; }
+  engine::SearchSignals Signals() { return {.stop = &stop, .pulse = Pulse, .context = this}; }
 };
 
 // Every kernel calls the pulse on the search's own thread as it goes, changing nothing of the
@@ -171,14 +178,15 @@ TEST(KernelEntry, CallsThePulseOnItsOwnThreadAndStopsWhenThePulseSaysSo) {
     }
     SCOPED_TRACE(std::string(kernel.name));
     PulseRecord heard;
-    const engine::QuietOutcome outcome = kernel.search(StartPosition(8), search, heard.Signals());
-    EXPECT_EQ(Tied(outcome), Tied(kernel.search(StartPosition(8), search, {})));
+    const engine::QuietOutcome outcome =
+        engine::SearchBy(kernel, StartPosition(8), search, heard.Signals());
+    EXPECT_EQ(Tied(outcome), Tied(engine::SearchBy(kernel, StartPosition(8), search, {})));
     EXPECT_GT(heard.calls, 0);
     EXPECT_FALSE(heard.elsewhere);
 
     PulseRecord stopping;
     stopping.stopAt = 100;
-    EXPECT_TRUE(kernel.search(StartPosition(8), endless, stopping.Signals()).stopped);
+    EXPECT_TRUE(engine::SearchBy(kernel, StartPosition(8), endless, stopping.Signals()).stopped);
     EXPECT_EQ(stopping.calls, 100);
     EXPECT_FALSE(stopping.elsewhere);
   }

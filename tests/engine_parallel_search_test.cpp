@@ -1,8 +1,9 @@
 // The searches on several threads against the one-thread search of the same kernel: on start
 // and played-out positions of every size, for both searches, both sides and several depths,
 // at 1, 2, 4 threads and one per core, they must find the same value, move, leaves and top-level
-// move scores. The threads start at once, so that even the shallow searches run on all of them.
-// Also: what the watcher sees at each top-level cell, and a stop from the watcher.
+// move scores, and stand with the same bounds (the window). The threads start at once, so that even
+// the shallow searches run on all of them. Also: what the watcher sees at each top-level cell, and
+// a stop from the watcher.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/kernel/search.h"
 #include "engine/kernels.h"
 #include "engine/parallel_search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
-#include "engine/top_handover.h"
+#include "engine/searcher.h"
 #include "engine_positions.h"
+#include "engine_search_starts.h"
 #include "engine_searchers.h"
 #include "engine_waits.h"
 #include "rules/board.h"
@@ -47,6 +48,9 @@ void ExpectSameOutcome(const engine::QuietOutcome& expected, const engine::Quiet
             std::pair(expected.result.x, expected.result.y));
   EXPECT_EQ(actual.leaves, expected.leaves);
   EXPECT_EQ(actual.topMoveScores, expected.topMoveScores) << "the top-level move scores";
+  // Else a caller that keeps answers by their window would take one for bounds it does not
+  // stand with.
+  EXPECT_EQ(actual.window, expected.window) << "the window";
 }
 
 const SearchKind kBothKinds[] = {SearchKind::kMinimax, SearchKind::kCutOff};
@@ -58,7 +62,7 @@ void ExpectSameAtAllThreadCounts(const rules::GameState& position, int depth,
                                  SearcherFor searcherFor = SearcherWith) {
   for (const SearchKind kind : kinds) {
     for (const char side : {rules::kBlack, rules::kWhite}) {
-      const engine::QuietOutcome expected = engine::RunSearch(position, kind, depth, side);
+      const engine::QuietOutcome expected = SearchAlone(position, kind, depth, side);
       for (const int threads : kThreadCounts) {
         SCOPED_TRACE(std::string(kind == SearchKind::kMinimax ? "minimax " : "alphabeta ") + side +
                      " depth " + std::to_string(depth) + " threads " + std::to_string(threads) +
@@ -177,9 +181,9 @@ class RecordingWatcher : public engine::SearchWatcher {
     seen.push_back({count, total, leaves});
     return true;
   }
-  engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
-                                const engine::TopNodeState& top) override {
-    return takeOver(search, top);
+  engine::QuietOutcome TakeOver(const engine::QuietSearch& search, const engine::TopNodeState& top,
+                                std::atomic<bool>& stop) override {
+    return takeOver(search, top, stop);
   }
   void Waiting() override {
     if (++waits == stopAtWait) {
@@ -188,7 +192,8 @@ class RecordingWatcher : public engine::SearchWatcher {
   }
   std::vector<ProgressHooks::Seen> seen;
   int takeOverAt = -1;
-  std::function<engine::QuietOutcome(const engine::QuietSearch&, const engine::TopNodeState&)>
+  std::function<engine::QuietOutcome(const engine::QuietSearch&, const engine::TopNodeState&,
+                                     std::atomic<bool>&)>
       takeOver;
   std::atomic<int> waits = 0;  // read by other threads too
   int stopAtWait = -1;
@@ -208,7 +213,7 @@ TEST(ParallelSearch, ShowsTheWatcherTheOneThreadProgressAtEveryTopCell) {
   for (const SearchKind kind : {SearchKind::kMinimax, SearchKind::kCutOff}) {
     rules::GameState game = PlayedOutPosition(7, 9, 3);
     OneThreadProgress expected(game, depth);
-    engine::RunSearch(expected.searcher, kind, depth, rules::kBlack);
+    SearchWith(expected.searcher, kind, depth, rules::kBlack);
     ASSERT_EQ(expected.hooks.seen.size(), 49u);
     for (const int threads : kThreadCounts) {
       RecordingWatcher watcher;
@@ -228,15 +233,16 @@ TEST(ParallelSearch, TakenOverGoesOnWithTheHooksAndTheSameAnswer) {
     rules::GameState game = PlayedOutPosition(6, 7, 9);
     OneThreadProgress expected(game, depth);
     const engine::SearchResult expectedResult =
-        engine::RunSearch(expected.searcher, kind, depth, rules::kWhite);
-    const engine::QuietOutcome quiet = engine::RunSearch(game, kind, depth, rules::kWhite);
+        SearchWith(expected.searcher, kind, depth, rules::kWhite);
+    const engine::QuietOutcome quiet = SearchAlone(game, kind, depth, rules::kWhite);
     for (const int cell : {1, 9, 17, 36}) {
       SCOPED_TRACE("taken over at cell " + std::to_string(cell));
       OneThreadProgress alone(game, depth);
       RecordingWatcher watcher;
       watcher.takeOverAt = cell;
-      watcher.takeOver = [&](const engine::QuietSearch& search, const engine::TopNodeState& top) {
-        return engine::FinishTopAlone(alone.searcher, alone.hooks, game, search, top);
+      watcher.takeOver = [&](const engine::QuietSearch& search, const engine::TopNodeState& top,
+                             std::atomic<bool>& stop) {
+        return alone.searcher.TakeOver(search, top, stop);
       };
       const rules::Board before = game.board;
       const engine::QuietOutcome outcome =
@@ -281,7 +287,7 @@ TEST(ParallelSearch, StopsWhenAskedAndSaysSo) {
     searcher.ClearStop();
 
     ExpectSameOutcome(
-        engine::RunSearch(StartPosition(6), SearchKind::kCutOff, 6, rules::kBlack),
+        SearchAlone(StartPosition(6), SearchKind::kCutOff, 6, rules::kBlack),
         engine::RunSearch(searcher, StartPosition(6), SearchKind::kCutOff, 6, rules::kBlack));
   }
 }

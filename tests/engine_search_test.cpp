@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "checking_hooks.h"
-#include "engine/kernel/search.h"
 #include "engine/search_hooks.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 #include "engine_positions.h"
+#include "engine_search_starts.h"
 #include "rules/board.h"
 
 namespace engine_test {
@@ -51,7 +52,7 @@ SearchRun Search(const rules::GameState& start, SearchKind kind, char side, int 
   engine::Searcher searcher(game, hooks);
   hooks.Follow(searcher);
   SearchRun run;
-  const engine::SearchResult result = engine::RunSearch(searcher, kind, depth, side);
+  const engine::SearchResult result = SearchWith(searcher, kind, depth, side);
   run.value = result.value;
   run.x = result.x;
   run.y = result.y;
@@ -68,7 +69,7 @@ SearchRun Search(const rules::GameState& start, SearchKind kind, char side, int 
 
 // The search of the search tool, with hooks that show nothing, by the process's kernel.
 SearchRun QuietSearch(const rules::GameState& start, SearchKind kind, char side, int depth) {
-  const engine::QuietOutcome outcome = engine::RunSearch(start, kind, depth, side);
+  const engine::QuietOutcome outcome = SearchAlone(start, kind, depth, side);
   EXPECT_FALSE(outcome.stopped);
   return {outcome.result.value, outcome.result.x, outcome.result.y, outcome.leaves,
           outcome.topMoveScores};
@@ -216,7 +217,7 @@ TEST_P(SideWithoutAMove, OnlyAsksTheDepthPerCellAndEndsTheNode) {
     CheckingHooks hooks(game, c.depth, c.side, TopBounds(kind, c.side));
     engine::Searcher searcher(game, hooks);
     hooks.Follow(searcher);
-    engine::RunSearch(searcher, kind, c.depth, c.side);
+    SearchWith(searcher, kind, c.depth, c.side);
     EXPECT_EQ(hooks.Calls(Hook::kDepthSetting), 16);
     EXPECT_EQ(hooks.Calls(Hook::kReportProgress), 16);
     EXPECT_EQ(hooks.Calls(Hook::kTrialPlaced), 0);
@@ -299,7 +300,7 @@ TEST(PositionsSearched, CountsOnPastThe32BitRange) {
   engine::Searcher searcher(game, hooks);
   searcher.SetPositionsSearched(start);
   hooks.Follow(searcher);
-  engine::RunSearch(searcher, SearchKind::kMinimax, 1, rules::kBlack);
+  SearchWith(searcher, SearchKind::kMinimax, 1, rules::kBlack);
   EXPECT_EQ(searcher.PositionsSearched(), start + 12);
 }
 
@@ -322,7 +323,7 @@ TEST_P(DepthAnswer, ChoosesTheNodesThatReportProgress) {
   hooks.AnswerDepthWith(c.answer);
   engine::Searcher searcher(game, hooks);
   hooks.Follow(searcher);
-  const engine::SearchResult result = engine::RunSearch(searcher, kind, 3, rules::kBlack);
+  const engine::SearchResult result = SearchWith(searcher, kind, 3, rules::kBlack);
   EXPECT_EQ(result.value, plain.value);
   EXPECT_EQ(Cell(result.x, result.y), Cell(plain.x, plain.y));
   EXPECT_EQ(searcher.PositionsSearched(), plain.leaves);
@@ -373,7 +374,7 @@ TEST_P(Stop, RequestedInsideAnyCallUnwindsAtOnceWithTheBoardRestored) {
     CheckingHooks counting(game, kDepth, rules::kBlack, TopBounds(kind, rules::kBlack));
     engine::Searcher searcher(game, counting);
     counting.Follow(searcher);
-    engine::RunSearch(searcher, kind, kDepth, rules::kBlack);
+    SearchWith(searcher, kind, kDepth, rules::kBlack);
     calls = counting.Calls(hook);
   }
   ASSERT_GT(calls, 0);
@@ -386,7 +387,7 @@ TEST_P(Stop, RequestedInsideAnyCallUnwindsAtOnceWithTheBoardRestored) {
     stopping.StopInside(hook, occurrence);
     stopping.Follow(searcher);
     forward.to = &stopping;
-    engine::RunSearch(searcher, kind, kDepth, rules::kBlack);
+    SearchWith(searcher, kind, kDepth, rules::kBlack);
     EXPECT_TRUE(searcher.StopRequested());
     EXPECT_EQ(game.board, start.board);
 
@@ -396,7 +397,7 @@ TEST_P(Stop, RequestedInsideAnyCallUnwindsAtOnceWithTheBoardRestored) {
     CheckingHooks again(game, kDepth, rules::kBlack, TopBounds(kind, rules::kBlack));
     again.Follow(searcher);
     forward.to = &again;
-    const engine::SearchResult result = engine::RunSearch(searcher, kind, kDepth, rules::kBlack);
+    const engine::SearchResult result = SearchWith(searcher, kind, kDepth, rules::kBlack);
     EXPECT_EQ(result.value, plain.value);
     EXPECT_EQ(Cell(result.x, result.y), Cell(plain.x, plain.y));
     EXPECT_EQ(searcher.PositionsSearched(), plain.leaves);
@@ -415,7 +416,7 @@ TEST(Stop, RequestedBeforeASearchCallsNoHook) {
   engine::Searcher searcher(game, hooks);
   hooks.Follow(searcher);
   searcher.RequestStop();
-  engine::RunSearch(searcher, SearchKind::kMinimax, 2, rules::kBlack);
+  SearchWith(searcher, SearchKind::kMinimax, 2, rules::kBlack);
   for (int kind = 0; kind < kHookKinds; ++kind) {
     EXPECT_EQ(hooks.Calls(static_cast<Hook>(kind)), 0);
   }

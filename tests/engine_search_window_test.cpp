@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/kernel/node_rules.h"
 #include "engine/kernels.h"
+#include "engine/search_request.h"
 #include "engine_positions.h"
 #include "rules/board.h"
 #include "rules/board_text.h"
@@ -23,8 +23,8 @@ using engine::QuietOutcome;
 using engine::QuietSearch;
 
 QuietOutcome SearchWith(const rules::GameState& game, int depth, char side, CutOffBounds bounds) {
-  return engine::ChosenSearchKernel().search(
-      game, QuietSearch(engine::SearchKind::kCutOff, depth, side, bounds), {});
+  return engine::SearchBy(engine::ChosenSearchKernel(), game,
+                          QuietSearch(engine::SearchKind::kCutOff, depth, side, bounds), {});
 }
 
 // Bounds to try, from black's point of view: a spread of values, and the edges of the window
@@ -86,6 +86,22 @@ TEST_P(SearchWindow, AnyBoundsInsideItGiveTheSameAnswer) {
     }
   }
   EXPECT_GT(triedOthers, 0) << "no bounds but those handed fell inside a window";
+}
+
+// An outcome that no search filled in stands with no bounds, so that it is never taken for
+// an answer; the full-width search reads no bounds, so its window holds every one.
+TEST(SearchWindowOfAnOutcome, HoldsNothingUntilASearchSaysSo) {
+  const engine::QuietOutcome unsearched;
+  const CutOffBounds open = QuietSearch::FromTheTop(engine::SearchKind::kCutOff, 0, 'B').bounds;
+  for (const CutOffBounds bounds : {open, CutOffBounds{0, 0}, CutOffBounds{-30, 40}}) {
+    for (const char side : {rules::kBlack, rules::kWhite}) {
+      EXPECT_FALSE(engine::Holds(unsearched.window, bounds, side));
+      const QuietOutcome minimax =
+          engine::SearchBy(engine::ChosenSearchKernel(), StartPosition(6),
+                           QuietSearch(engine::SearchKind::kMinimax, 2, side, bounds), {});
+      EXPECT_TRUE(engine::Holds(minimax.window, bounds, side));
+    }
+  }
 }
 
 // Depth 0 and 1: the top node and its children alone read the bounds, and are leaves.

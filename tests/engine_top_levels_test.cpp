@@ -6,7 +6,7 @@
 #include <atomic>
 #include <optional>
 
-#include "engine/kernel/node_rules.h"
+#include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
 #include "engine/top_levels.h"
 #include "engine_positions.h"
@@ -46,7 +46,6 @@ TEST_F(TopNode, OffersTheFirstTrialWithSureBounds) {
 TEST_F(TopNode, WhileTheFirstTrialIsSearchedOffersTheNextAndTheFirstToShare) {
   TopLevels::Subtree& first = levels.SubtreeAt(0);
   first.state = State::kRunning;
-  first.worker = 0;
   first.searchedWith = FirstBounds();
   const TopLevels::Found found = levels.FirstToSearch();
   ASSERT_TRUE(found.toSearch);
@@ -59,7 +58,6 @@ TEST_F(TopNode, WhileTheFirstTrialIsSearchedOffersTheNextAndTheFirstToShare) {
 TEST_F(TopNode, ASearchUnderWayWithOtherBoundsIsNotOfferedToShare) {
   TopLevels::Subtree& first = levels.SubtreeAt(0);
   first.state = State::kRunning;
-  first.worker = 0;
   first.searchedWith = {FirstBounds().cutBound + 1, FirstBounds().passBound};
   EXPECT_FALSE(levels.FirstToSearch().toShare);
 }
@@ -69,9 +67,9 @@ TEST_F(TopNode, ASearchUnderWayWithOtherBoundsIsNotOfferedToShare) {
 TEST_F(TopNode, ANodeLaidOutFromAHandBackStartsAfterItsTrialsWhereTheyStand) {
   TopLevels::Subtree& first = levels.SubtreeAt(0);
   const std::atomic<bool> handBack{true};
-  const engine::QuietOutcome part = engine::ChosenSearchKernel().search(
-      first.position, QuietSearch(search.kind, first.depth, first.side, FirstBounds()),
-      {.handBack = &handBack});
+  const engine::QuietOutcome part = engine::SearchBy(
+      engine::ChosenSearchKernel(), first.position,
+      QuietSearch(search.kind, first.depth, first.side, FirstBounds()), {.handBack = &handBack});
   ASSERT_NE(part.handedBackAfter, engine::kNoMove);
   levels.ExpandHandedBack(0, false, part);
   const int node = first.laidOutAs;

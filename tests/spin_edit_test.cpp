@@ -1,8 +1,9 @@
 #include <QFocusEvent>
 
-#include "engine/kernel/search.h"
 #include "engine/search_start.h"
+#include "engine/searcher.h"
 
+#include "engine_search_starts.h"
 #include "tests/window_fixture.h"
 
 namespace {
@@ -118,7 +119,7 @@ class DepthTyped : public FieldReadWhileTyping, public testing::WithParamInterfa
     rules::PlaceDisc(game, rules::kBlack, 0, 3);
     engine::NoHooks hooks(depth);
     engine::Searcher searcher(game, hooks);
-    engine::RunSearch(searcher, engine::SearchKind::kCutOff, depth, rules::kWhite);
+    engine_test::SearchWith(searcher, engine::SearchKind::kCutOff, depth, rules::kWhite);
     return searcher.PositionsSearched();
   }
 };

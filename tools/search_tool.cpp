@@ -9,7 +9,6 @@
 #include "engine/evaluate.h"
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
-#include "engine/speed_cases.h"
 #include "tools/search_options.h"
 
 namespace tools {

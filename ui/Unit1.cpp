@@ -207,7 +207,6 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   closing_ = true;
-  searcher_.RequestStop();
   parallel_->RequestStop();
   QWidget::closeEvent(event);
 }

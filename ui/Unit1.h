@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/kernel/search.h"
 #include "engine/parallel_search.h"
 #include "engine/search_request.h"
+#include "engine/searcher.h"
 #include "net/messages.h"
 #include "net/move_steps.h"
 #include "rules/board.h"
@@ -165,7 +165,6 @@ class TForm1 : public QWidget {
   void BlinkMove(const rules::Board& before);
   void EndTurn(net::MatchCopy::TurnEnd how);
   void RedrawIfOwed();
-  engine::SearchResult Search(engine::SearchKind kind, int depth, char side);
   void WatchConnection(MatchConnection* connection);
   void HandleMatchMessages();
   void TakeMatchText(QPointer<MatchConnection> from, const std::string& text);

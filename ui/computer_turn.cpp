@@ -1,8 +1,8 @@
 #include <QThread>
+#include <atomic>
 
 #include "engine/parallel_search.h"
 #include "engine/search_start.h"
-#include "engine/top_handover.h"
 #include "ui/Unit1.h"
 #include "ui/game_copy.h"
 #include "ui/texts.h"
@@ -22,42 +22,19 @@ void TForm1::ComputerMove(int& moveX, int& moveY) {
   }
 }
 
-std::optional<net::MatchCopy::Cell> TForm1::FindMove(char side) {
-  searcher_.SetPositionsSearched(0);
-  // A monotonic clock: the wall clock may jump while the computer thinks.
-  const auto start = std::chrono::steady_clock::now();
-  display_.SearchStarting();
-  const engine::SearchKind kind =
-      CheckBox4->isChecked() ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax;
-  const engine::SearchResult chosen = Search(kind, SpinEdit2->CurrentValue(), side);
-  if (closing_) {
-    return std::nullopt;
-  }
-  display_.SearchEnded();
-  thinkingTime_ = std::chrono::steady_clock::now() - start;
-  SetLabelCaption(
-      Label6, QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(thinkingTime_.count(), 2));
-  if (chosen.x == engine::kNoMove) {
-    return std::nullopt;
-  }
-  SetLabelCaption(Label5,
-                  QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
-  return net::MatchCopy::Cell{chosen.x, chosen.y};
-}
-
 namespace {
 
-// The window's view into a search on several threads: at each top-level cell the progress
+// The window's view into a search on the search threads: at each top-level cell the progress
 // and the count that the one-thread search shows there, and the window's events every
 // kWatchInterval, wherever the search is then.
-// Once a display is on or the depth field names another depth, the window takes the search
-// over, from the next top-level cell, on its own thread with its hooks.
+// Once a display is on, from the start or ticked meanwhile, or the depth field names another
+// depth, the window takes the search over, from the next top-level cell, on its own thread
+// with its hooks.
 class ThreadedTurn final : public engine::SearchWatcher {
  public:
-  ThreadedTurn(TForm1& form, SearchDisplay& display, engine::BasicSearcher<SearchDisplay>& searcher,
+  ThreadedTurn(SearchDisplay& display, engine::BasicSearcher<SearchDisplay>& searcher,
                engine::ParallelSearcher& parallel, int depth, const bool& closing)
-      : form_(form),
-        display_(display),
+      : display_(display),
         searcher_(searcher),
         parallel_(parallel),
         depth_(depth),
@@ -73,9 +50,9 @@ class ThreadedTurn final : public engine::SearchWatcher {
     return true;
   }
 
-  engine::QuietOutcome TakeOver(const engine::QuietSearch& search,
-                                const engine::TopNodeState& top) override {
-    return engine::FinishTopAlone(searcher_, display_, form_.Game(), search, top);
+  engine::QuietOutcome TakeOver(const engine::QuietSearch& search, const engine::TopNodeState& top,
+                                std::atomic<bool>& stop) override {
+    return searcher_.TakeOver(search, top, stop);
   }
 
   void Waiting() override {
@@ -90,7 +67,6 @@ class ThreadedTurn final : public engine::SearchWatcher {
     }
   }
 
-  TForm1& form_;
   SearchDisplay& display_;
   engine::BasicSearcher<SearchDisplay>& searcher_;
   engine::ParallelSearcher& parallel_;
@@ -104,17 +80,35 @@ void TForm1::SetSearchThreads(int threads) {
   parallel_ = std::make_unique<engine::ParallelSearcher>(threads);
 }
 
-// While the displays are off, by the kernels on the search threads, however many, with this
-// thread watching; with a display on, by the hooks on this thread.
-engine::SearchResult TForm1::Search(engine::SearchKind kind, int depth, char side) {
-  if (display_.ShowsNow() || !engine::CanTakeOver(game_, depth)) {
-    return engine::RunSearch(searcher_, kind, depth, side);
-  }
-  ThreadedTurn turn(*this, display_, searcher_, *parallel_, depth, closing_);
+// The search: while the displays are off, by the kernels on the search threads, however many,
+// with this thread watching; with a display on, by the hooks on this thread, which take the
+// search over at its first top-level cell.
+std::optional<net::MatchCopy::Cell> TForm1::FindMove(char side) {
+  searcher_.SetPositionsSearched(0);
+  // A monotonic clock: the wall clock may jump while the computer thinks.
+  const auto start = std::chrono::steady_clock::now();
+  display_.SearchStarting();
+  const engine::SearchKind kind =
+      CheckBox4->isChecked() ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax;
+  const int depth = SpinEdit2->CurrentValue();
+  ThreadedTurn turn(display_, searcher_, *parallel_, depth, closing_);
   const engine::QuietOutcome outcome =
       engine::RunSearch(*parallel_, game_, kind, depth, side, &turn);
   searcher_.SetPositionsSearched(outcome.leaves);
-  return outcome.result;
+  if (closing_) {
+    return std::nullopt;
+  }
+  display_.SearchEnded();
+  thinkingTime_ = std::chrono::steady_clock::now() - start;
+  SetLabelCaption(
+      Label6, QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(thinkingTime_.count(), 2));
+  const engine::SearchResult& chosen = outcome.result;
+  if (chosen.x == engine::kNoMove) {
+    return std::nullopt;
+  }
+  SetLabelCaption(Label5,
+                  QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
+  return net::MatchCopy::Cell{chosen.x, chosen.y};
 }
 
 // Shows the position without the move, with it, without it and with it again, and leaves the

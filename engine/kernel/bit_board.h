@@ -9,10 +9,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/kernel/bit_lanes.h"
-#include "engine/kernel/colour.h"
-#include "engine/kernel/inlining.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/evaluate.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/kernel/search_board.h"
 #include "engine/kernel/single_word.h"
 #include "engine/kernel/word_pair.h"
@@ -276,6 +274,29 @@ class BitBoard {
   std::array<Word, 3> weightBits_{};  // weights are 2 to 6
   std::array<int, kMaxCells> weight_{};
 };
+
+template <typename Word>
+BitBoard<Word>::BitBoard(const rules::GameState& game) {
+  const int n = game.boardSize;
+  for (int x = 0; x < n; ++x) {
+    for (int y = 0; y < n; ++y) {
+      const int bit = x * kMaxSize + y;
+      const Word cell = L::Bit(bit);
+      inPlay_ |= cell;
+      if (game.At(x, y) == rules::kBlack) {
+        discs_[kBlackColour] |= cell;
+      } else if (game.At(x, y) == rules::kWhite) {
+        discs_[kWhiteColour] |= cell;
+      }
+      weight_[bit] = CellWeight(x, y, n);
+      for (int k = 0; k < static_cast<int>(weightBits_.size()); ++k) {
+        if ((weight_[bit] >> k) & 1) {
+          weightBits_[k] |= cell;
+        }
+      }
+    }
+  }
+}
 
 using SmallBoard = BitBoard<std::uint64_t>;
 using MidBoard = BitBoard<WordPair>;

@@ -4,7 +4,7 @@
 // demand, rebuilt from the trials on the way down just before a call that shows it.
 #pragma once
 
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/kernel/search_board.h"
 #include "rules/board.h"
 

@@ -1,8 +1,8 @@
 // The rules of one search node, written once: its best before any trial, how a trial is
 // scored (a leaf or a child one level deeper), the bounds it hands a child, which trial may
-// become its best, and the cut test. The one-thread search (search_tree.h), the parallel
-// walk of the top levels (parallel_search.cpp) and the takeover of the top node by the hooks
-// (top_handover.h) all follow them.
+// become its best, and the cut test. The one-thread search (search_tree.h) follows them, and
+// so, through the top node's scan (node_scan.h), do the parallel walk of the top levels and
+// its likely walk.
 //
 // The callers of a search and its hooks take values from black's point of view: black
 // maximises, white minimises. Inside the search each node takes them from the point of view
@@ -13,45 +13,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/search_hooks.h"
 #include "engine/search_request.h"
-#include "rules/board.h"
 
 namespace engine {
-
-// The two bounds of a node of the cut-off search. Each trial's value is compared with
-// cutBound; passBound is handed to every child as the child's cutBound.
-struct CutOffBounds {
-  int cutBound;
-  int passBound;
-
-  friend constexpr bool operator==(const CutOffBounds&, const CutOffBounds&) = default;
-};
-
-// The cut bounds with which a node's cut tests all go as they went: above every trial value
-// that cut, and at most every one that did not, from the point of view of the node's side.
-struct CutInterval {
-  int above = std::numeric_limits<int>::min();
-  int upTo = std::numeric_limits<int>::max();
-
-  constexpr bool Holds(int cutBound) const { return above < cutBound && cutBound <= upTo; }
-};
-
-// The bounds with which a cut-off search takes the course it took, and so finds the same answer
-// and leaves (a window of validity, as a fail-soft search has). Only two levels read the bounds
-// that the search is handed: its top node's cut tests read its cutBound, and those of the top
-// node's children read its passBound, as their cutBound, negated. Below them every bound comes
-// from the bests of nodes inside the search (ChildBounds).
-struct SearchWindow {
-  CutInterval top;
-  CutInterval children;
-};
-
 REVERSI_KERNEL_BEGIN
-
-// Turns a value from black's point of view into side's, and back.
-constexpr int SignOf(char side) { return side == rules::kBlack ? 1 : -1; }
 
 // A node's best before any trial, from its side's point of view: every evaluated position
 // beats it. It is black's, and white's negated.
@@ -61,6 +28,15 @@ static_assert(kWhiteInitialBest == -kBlackInitialBest);
 // A trial is a leaf in a node of depth 0, and when its move fills the board even with depth
 // left; otherwise the other side answers it one level deeper.
 constexpr bool ScoredAsLeaf(bool depthZero, bool fillsBoard) { return depthZero || fillsBoard; }
+
+// Whether a move on a position of discs fills a board of cells: it puts the last disc.
+constexpr bool FillsBoard(int discs, int cells) { return discs + 1 == cells; }
+
+// What a trial hands its node: its value, and whether it competes for the best (Takes).
+struct TrialValue {
+  int value = 0;
+  bool competes = false;
+};
 
 // The bounds of a trial's child, from the child's point of view: the node's passBound becomes
 // the child's cutBound, and the node's best so far its passBound. So a node compares its
@@ -83,14 +59,6 @@ constexpr bool Takes(bool competes, int value, int best) {
 // or not it competed for the best.
 constexpr bool CutsOff(int value, int cutBound) { return value < cutBound; }
 
-// Whether a search of side to move at the top, with window, takes the same course with bounds,
-// from black's point of view.
-constexpr bool Holds(const SearchWindow& window, CutOffBounds bounds, char side) {
-  const int sign = SignOf(side);
-  return window.top.Holds(sign * bounds.cutBound) &&
-         window.children.Holds(-sign * bounds.passBound);
-}
-
 // Narrows interval to the cut bounds with which the cut test of value goes as it went.
 constexpr void NarrowTo(CutInterval& interval, int value, bool cut) {
   if (cut) {
@@ -99,62 +67,6 @@ constexpr void NarrowTo(CutInterval& interval, int value, bool cut) {
     interval.upTo = std::min(interval.upTo, value);
   }
 }
-
-// One node's scan, trial by trial, by the rules above, for the parallel walk and the takeover:
-// values and bounds from black's point of view in and out.
-class NodeScan {
- public:
-  // bounds, the node's, are read by the cut-off search alone.
-  constexpr NodeScan(char side, bool cutOff, CutOffBounds bounds)
-      : sign_(SignOf(side)),
-        cutOff_(cutOff),
-        own_{sign_ * bounds.cutBound, sign_ * bounds.passBound} {}
-
-  // The scan taken up after its first trials, whose best and its move were best: the result
-  // of a search of the node that handed back the rest of its scan there.
-  static constexpr NodeScan After(char side, bool cutOff, CutOffBounds bounds, int trials,
-                                  const SearchResult& best) {
-    NodeScan scan(side, cutOff, bounds);
-    scan.trials_ = trials;
-    scan.best_ = scan.sign_ * best.value;
-    scan.move_ = best.x == kNoMove ? kNoMove : rules::CellIndex(best.x, best.y);
-    return scan;
-  }
-
-  // The bounds of the next trial's child; none in the full-width search.
-  constexpr CutOffBounds ChildBounds() const {
-    if (!cutOff_) {
-      return {};
-    }
-    const CutOffBounds child = engine::ChildBounds(own_, best_);
-    return {-sign_ * child.cutBound, -sign_ * child.passBound};
-  }
-
-  // The trial of the cell at storage index move scored value; competes as for Takes. Returns
-  // whether the scan ends with it.
-  constexpr bool Record(int move, int value, bool competes) {
-    ++trials_;
-    if (Takes(competes, sign_ * value, best_)) {
-      best_ = sign_ * value;
-      move_ = move;
-    }
-    return cutOff_ && CutsOff(sign_ * value, own_.cutBound);
-  }
-
-  constexpr int Best() const { return sign_ * best_; }
-  // The storage index of the best move's cell, or kNoMove.
-  constexpr int Move() const { return move_; }
-  // The trials recorded.
-  constexpr int Trials() const { return trials_; }
-
- private:
-  int sign_;
-  bool cutOff_;
-  CutOffBounds own_;  // from the node's side's point of view
-  int best_ = kInitialBest;
-  int move_ = kNoMove;
-  int trials_ = 0;
-};
 
 REVERSI_KERNEL_END
 }  // namespace engine

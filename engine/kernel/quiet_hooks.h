@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/search_hooks.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ REVERSI_KERNEL_BEGIN
 // progress and never show the search: a search with them spends nothing on its hooks. Their
 // depth setting names no node, so not asking it changes nothing. They are no SearchHooks, so
 // that a kernel holds no virtual calls whose code would be shared with the rest of the
-// program (kernel_namespace.h).
+// program (kernel_build.h).
 class QuietHooks final {
  public:
   static constexpr bool kReadsGame = false;

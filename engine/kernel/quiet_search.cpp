@@ -1,12 +1,12 @@
-#include "engine/kernel/quiet_search.h"
-
+// The entry of one search kernel (kernels.h), in the kernel's own namespace: the one-thread
+// search with QuietHooks. kernels.cpp declares it for every level.
 #include <algorithm>
 #include <span>
 
 #include "engine/kernel/quiet_hooks.h"
-#include "engine/kernel/search.h"
 #include "engine/kernel/search_control.h"
 #include "engine/kernel/search_tree.h"
+#include "engine/kernels.h"
 #include "engine/search_hooks.h"
 
 namespace engine {
@@ -16,7 +16,7 @@ namespace {
 
 // The move score grids of one search's levels, all kUnscored. Held by the call that searches,
 // so that calls share nothing; a plain array, so that no code of the standard containers is
-// compiled into the kernel (kernel_namespace.h).
+// compiled into the kernel (kernel_build.h).
 class LevelGrids {
  public:
   explicit LevelGrids(int count) : grids_(new MoveScores[count]), count_(count) {
@@ -37,40 +37,41 @@ class LevelGrids {
   int count_;
 };
 
-template <typename Board, bool kCutOff>
-QuietOutcome SearchTreeOf(rules::GameState& game, const QuietSearch& search,
-                          SearchControl& control) {
-  using Tree = SearchTree<QuietHooks, Board, kCutOff>;
-  const int depth = std::max(search.depth, 0);
-  LevelGrids levels(Tree::LevelsFor(game, depth));
-  QuietHooks hooks;
-  Tree tree(game, hooks, control, levels.Span());
-  typename Tree::Bounds bounds{};
-  if constexpr (kCutOff) {
-    bounds = search.bounds;
+// One search with the quiet hooks, on its own copy of the game.
+class QuietRun {
+ public:
+  QuietRun(const rules::GameState& game, const QuietSearch& search,
+           const SearchSignals& callerSignals)
+      : game_(game), search_(search) {
+    control_.SignalWith(callerSignals);
   }
-  QuietOutcome outcome;
-  outcome.result.value =
-      tree.Search(depth, search.side, outcome.result.x, outcome.result.y, bounds);
-  outcome.leaves = control.PositionsSearched();
-  outcome.topMoveScores = control.TopMoveScores();
-  outcome.window = control.Window();
-  outcome.stopped = control.StopRequested();
-  outcome.handedBackAfter = control.HandedBackAfter();
-  return outcome;
-}
+
+  template <typename Board, bool kCutOff>
+  QuietOutcome With() {
+    using Tree = SearchTree<QuietHooks, Board, kCutOff>;
+    const int depth = std::max(search_.depth, 0);
+    LevelGrids levels(Tree::LevelsFor(game_, depth));
+    QuietHooks hooks;
+    Tree tree(game_, hooks, control_, levels.Span());
+    typename Tree::Bounds bounds{};
+    if constexpr (kCutOff) {
+      bounds = search_.bounds;
+    }
+    return control_.OutcomeOf(tree.Search(depth, search_.side, bounds));
+  }
+
+ private:
+  rules::GameState game_;
+  const QuietSearch search_;
+  SearchControl control_;
+};
 
 }  // namespace
 
-QuietOutcome SearchQuietly(const rules::GameState& start, const QuietSearch& search,
+QuietOutcome SearchQuietly(const rules::GameState& game, const QuietSearch& search,
                            const SearchSignals& callerSignals) {
-  rules::GameState game = start;
-  SearchControl control;
-  control.SignalWith(callerSignals);
-  return OnSearchBoard(game.boardSize, [&]<typename Board>() {
-    return search.kind == SearchKind::kCutOff ? SearchTreeOf<Board, true>(game, search, control)
-                                              : SearchTreeOf<Board, false>(game, search, control);
-  });
+  QuietRun run(game, search, callerSignals);
+  return WithSearchTree(game.boardSize, search.kind, run);
 }
 
 REVERSI_KERNEL_END

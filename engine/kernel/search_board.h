@@ -7,12 +7,19 @@
 
 #include <concepts>
 
-#include "engine/kernel/colour.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 #include "rules/board.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN
+
+// The two colours as indices into a search board's bit sets, black first.
+enum Colour : int { kBlackColour = 0, kWhiteColour = 1 };
+
+constexpr Colour Other(Colour colour) { return static_cast<Colour>(colour ^ 1); }
+
+// The colour of a side letter, 'B' or 'W'.
+constexpr Colour ColourOf(char side) { return side == rules::kWhite ? kWhiteColour : kBlackColour; }
 
 // The discs of the side to move and of the side that waits, for a board whose bit set of
 // discs is Bits. A position is a value that each node of a search holds for itself, so that

@@ -5,6 +5,9 @@
 // board (search_board.h), which it holds for itself, and keeps the evaluation up to date move
 // by move (incremental evaluation) instead of counting it anew at every leaf.
 //
+// The top-level node takes Steps 2 to 10 through the top node's scan (node_scan.h), which the
+// parallel walk runs too; every node below runs them here.
+//
 // The steps of a node, as the code below marks them:
 //   Step 1. No move yet, and a best that every evaluated position beats.
 //   Step 2. The next legal move in scan order, x outer and y inner; none left: Step 10.
@@ -26,9 +29,10 @@
 //           top, a request to hand back the rest of the scan (SearchSignals) ends it too.
 //   Step 10. The depth setting asked for the cells after the last move, as in Step 3.
 //   Step 11. NodeDone, and the best value and its move handed back.
-// A stop requested in any hook ends every node at once, without a further hook; so does the
-// stop signal of SearchControl::SignalWith, which every node above the parents of leaves polls
-// as it begins, calling the pulse there too.
+// The search's stop (SearchControl::RequestStop, from a hook or another thread) ends every
+// node at once, without a further hook; so does the request to give the search up
+// (SearchSignals::giveUp), which every node above the parents of leaves polls as it begins,
+// calling the pulse there too.
 //
 // Which steps call which hooks depends on what the hooks promise (HookTraits in
 // search_hooks.h, with the table of the program's hooks classes):
@@ -57,17 +61,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <experimental/simd>
+#include <optional>
 #include <span>
 #include <type_traits>
 
 #include "engine/evaluate.h"
+#include "engine/kernel/bit_board.h"
 #include "engine/kernel/byte_board_mirror.h"
-#include "engine/kernel/colour.h"
-#include "engine/kernel/inlining.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/kernel/node_rules.h"
+#include "engine/kernel/node_scan.h"
 #include "engine/kernel/search_board.h"
 #include "engine/kernel/search_control.h"
+#include "engine/kernel/wide_board.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
 
@@ -107,25 +113,27 @@ class SearchTree {
   }
 
   // The top-level node: tries every legal move of side on the board in scan order, and
-  // returns the best value with its move in x, y (kNoMove when none was chosen). The bounds
-  // and the value are from black's point of view.
-  int Search(int depth, char side, int& x, int& y, Bounds bounds) {
-    const int sign = SignOf(side);
-    Bounds ownBounds{};
+  // returns the best value with its move (kNoMove when none was chosen). The bounds and the
+  // value are from black's point of view.
+  SearchResult Search(int depth, char side, Bounds bounds) {
+    CutOffBounds topBounds{};
     if constexpr (kCutOff) {
-      ownBounds = {sign * bounds.cutBound, sign * bounds.passBound};
+      topBounds = bounds;
     }
-    control_.window_ = {};
-    control_.handedBackAfter_ = kNoMove;
-    const Position position = board_.PositionOf(ColourOf(side));
-    Node node(nullptr, 0, depth, sign, ownBounds, position, board_.OwnScore(position),
-              Board::Discs(position), levels_[0]);
-    const Choice choice = depth == 0 ? SearchNode<true>(node) : SearchSubtree(node);
-    const int move = static_cast<int>(choice.move);
-    x = move == kNoMove ? kNoMove : move / rules::kMaxBoardSize;
-    y = move == kNoMove ? kNoMove : move % rules::kMaxBoardSize;
-    mirror_.Restore();
-    return sign * choice.best;
+    control_.window_ = SearchWindow::Open();
+    // The top level's grid, which its scan leaves unscored: it keeps its scores here.
+    control_.topMoveScores_ = levels_[0];
+    return SearchTop(depth, side, NodeScan(side, kCutOff, topBounds), 0);
+  }
+
+  // The top-level node taken up where another search left it, as the window takes a parallel
+  // search over: from the cell after the ones behind it, with its scan, move scores, leaves
+  // and window so far.
+  SearchResult TakeOver(int depth, char side, const TopNodeState& from) {
+    control_.positionsSearched_ = from.leaves;
+    control_.topMoveScores_ = from.moveScores;
+    control_.window_ = {from.scan.Window(), from.childrenWindow};
+    return SearchTop(depth, side, from.scan, from.scanned);
   }
 
  private:
@@ -191,12 +199,6 @@ class SearchTree {
         trial;
   };
 
-  // The value of one trial move and whether it may become the node's best.
-  struct Trial {
-    int value = 0;
-    bool competes = false;
-  };
-
   // One node. kLeaves: its depth is 0, so that every trial is a leaf. Such a node needs no
   // recursion, and the compiler keeps it tight. Most nodes are such, and most of them end
   // after a leaf or two, so they are searched inline in their parent's loop, where a call
@@ -211,9 +213,6 @@ class SearchTree {
     if (finished && Shows(node)) {
       hooks_.NodeDone(node.Side(), node.moveScores, kCutOff);
     }
-    if (node.level == 0) {
-      control_.topMoveScores_ = node.moveScores;
-    }
     if (node.scoresKept) {
       ClearScores(node.moveScores);
     }
@@ -221,6 +220,91 @@ class SearchTree {
   }
 
   Choice SearchSubtree(Node& node) { return SearchNode<false>(node); }
+
+  // The top-level node, by the top node's scan (node_scan.h), from scan after the first
+  // scanned cells. Its own bounds are the scan's.
+  SearchResult SearchTop(int depth, char side, NodeScan scan, int scanned) {
+    control_.handedBackAfter_ = kNoMove;
+    const Position position = board_.PositionOf(ColourOf(side));
+    Node node(nullptr, 0, depth, SignOf(side), Bounds{}, position, board_.OwnScore(position),
+              Board::Discs(position), levels_[0]);
+    if constexpr (Promises::kFollowsProgress) {
+      node.scan.asked = scanned;
+      node.scan.progress = scanned;
+    }
+    TopSteps steps(*this, node, scanned);
+    TopReport top{size_, scanned, control_.topMoveScores_};
+    // Step 1 is the scan's. A node above the parents of leaves polls the signals as it begins.
+    const bool begins = !Stopped() && (depth == 0 || !Signalled());
+    const ScanEnd end = begins ? ScanNode(scan, steps, &top) : ScanEnd::kEndedEarly;
+    // Step 11.
+    if (end != ScanEnd::kEndedEarly && Shows(node)) {
+      hooks_.NodeDone(node.Side(), control_.topMoveScores_, kCutOff);
+    }
+    control_.window_.top = scan.Window();
+    mirror_.Restore();
+    return scan.Result();
+  }
+
+  // The top-level node's steps in its scan (node_scan.h): Steps 2, 3, 5, 6 and 8 of a node of
+  // this tree, and the request to hand back the rest of the scan.
+  class TopSteps {
+   public:
+    struct Trial {
+      Cell cell;
+      Flips flips;
+    };
+
+    // The scan goes on after its first scanned cells.
+    TopSteps(SearchTree& tree, Node& node, int scanned)
+        : tree_(tree),
+          node_(node),
+          candidates_(tree.board_.Candidates(node.position)),
+          scanned_(scanned) {}
+
+    // Step 2.
+    bool Next(Trial& trial) {
+      while (tree_.NextMove(node_.position, candidates_, trial.cell, trial.flips)) {
+        if (trial.cell.x * tree_.size_ + trial.cell.y >= scanned_) {
+          return true;
+        }
+      }
+      return false;
+    }
+    static int CellOf(const Trial& trial) { return rules::CellIndex(trial.cell.x, trial.cell.y); }
+    // Steps 3 and 10.
+    bool ReachCell(int order) { return tree_.AskCells(node_, order); }
+    // Steps 5 and 6, with the bounds that scan hands the child, from the child's point of view.
+    std::optional<TrialValue> Score(const Trial& trial, const NodeScan& scan) {
+      Bounds childBounds{};
+      if constexpr (kCutOff) {
+        const CutOffBounds bounds = scan.ChildBounds();
+        childBounds = {-node_.sign * bounds.cutBound, -node_.sign * bounds.passBound};
+      }
+      TrialValue tried;
+      const bool played =
+          node_.depth == 0
+              ? tree_.template Try<true>(node_, childBounds, trial.cell, trial.flips, tried)
+              : tree_.template Try<false>(node_, childBounds, trial.cell, trial.flips, tried);
+      if (!played) {
+        return std::nullopt;
+      }
+      return TrialValue{node_.sign * tried.value, tried.competes};
+    }
+    static bool PassOver() { return false; }
+    // Step 8.
+    bool Recorded(const Trial& trial, const NodeScan&, bool) {
+      return tree_.TakeBack(node_, trial.cell, trial.flips);
+    }
+    // Step 9 at the top.
+    bool HandsBack(const Trial& trial) { return node_.depth > 0 && tree_.HandsBack(trial.cell); }
+
+   private:
+    SearchTree& tree_;
+    Node& node_;
+    Cells candidates_;
+    const int scanned_;
+  };
 
   // Steps 2 to 10. Returns false when a stop was requested: the node then returns at once
   // and calls no further hook.
@@ -239,61 +323,79 @@ class SearchTree {
         return false;
       }
       // Step 4. The node then ends without NodeDone, since the hooks showed nothing when the
-      // quiet scan began and cannot start before it ends: only the top node's scores are read
-      // afterwards.
+      // quiet scan began and cannot start before it ends.
       if (kLeaves && ReadsNoBounds(node) && CallsNoMoreHooks(node)) {
-        if (node.level == 0) {
-          node.scoresKept = true;
-          ScanQuietly<true>(node, choice, cell, flips, candidates);
-        } else {
-          ScanQuietly<false>(node, choice, cell, flips, candidates);
-        }
+        ScanQuietly(node, choice, cell, flips, candidates);
         return true;
       }
-      // Step 5. Hooks are called from here on, by this trial or by the nodes below it.
-      if constexpr (kSettles) {
-        node.scan.settled = false;
-      }
-      if constexpr (kPaintsAlong) {
-        mirror_.Play(cell, flips, node.Side());
-      }
-      if (ShowsTrial(node, cell, flips)) {
-        hooks_.TrialPlaced();
-      }
-      // Step 6.
-      Trial trial;
-      if (!Stopped()) {
-        trial = ScoreTrial<kLeaves>(node, choice.best, cell, flips);
-      }
-      if (Stopped()) {
-        // The search returns at once; the rest of the byte board is restored when it ends.
-        if constexpr (kPaintsAlong) {
-          mirror_.TakeBack(cell, flips, node.Side());
-        }
+      // Steps 5 and 6.
+      TrialValue trial;
+      if (!Try<kLeaves>(node, ChildBoundsOf(node, choice.best), cell, flips, trial)) {
         return false;
       }
       // Step 7.
       Record(node, choice, cell, trial);
       // Step 8.
-      if constexpr (kPaintsAlong) {
-        mirror_.TakeBack(cell, flips, node.Side());
-      }
-      if (Shows(node)) {
-        hooks_.TrialUndone();
-      }
-      if (Stopped()) {
+      if (!TakeBack(node, cell, flips)) {
         return false;
       }
       // Step 9. The trial's own value is tested, whether or not it competed for the best.
       if (kCutOff && CutTest(node, trial.value)) {
         return true;
       }
-      if (!kLeaves && node.level == 0 && HandsBack(cell)) {
-        return true;
-      }
     }
     // Step 10.
     return AskCells(node, cells_);
+  }
+
+  // Steps 5 and 6: the trial played and scored with childBounds into trial; false when a stop
+  // was requested, the trial then taken back.
+  template <bool kLeaves>
+  REVERSI_INLINE bool Try(Node& node, const Bounds& childBounds, const Cell& cell,
+                          const Flips& flips, TrialValue& trial) {
+    // Step 5. Hooks are called from here on, by this trial or by the nodes below it.
+    if constexpr (kSettles) {
+      node.scan.settled = false;
+    }
+    if constexpr (kPaintsAlong) {
+      mirror_.Play(cell, flips, node.Side());
+    }
+    if (ShowsTrial(node, cell, flips)) {
+      hooks_.TrialPlaced();
+    }
+    // Step 6.
+    if (!Stopped()) {
+      trial = ScoreTrial<kLeaves>(node, childBounds, cell, flips);
+    }
+    if (Stopped()) {
+      // The search returns at once; the rest of the byte board is restored when it ends.
+      if constexpr (kPaintsAlong) {
+        mirror_.TakeBack(cell, flips, node.Side());
+      }
+      return false;
+    }
+    return true;
+  }
+
+  // Step 8: the trial taken back. Returns false when a stop was requested.
+  REVERSI_INLINE bool TakeBack(const Node& node, const Cell& cell, const Flips& flips) {
+    if constexpr (kPaintsAlong) {
+      mirror_.TakeBack(cell, flips, node.Side());
+    }
+    if (Shows(node)) {
+      hooks_.TrialUndone();
+    }
+    return !Stopped();
+  }
+
+  // The bounds of the next trial's child, from the child's point of view, after the node's
+  // best so far.
+  static Bounds ChildBoundsOf(const Node& node, int best) {
+    if constexpr (kCutOff) {
+      return ChildBounds(node.bounds, best);
+    } else {
+      return {};
+    }
   }
 
   // Step 2: the next legal move among the candidates, with what it turns; false when none is
@@ -343,12 +445,12 @@ class SearchTree {
     return true;
   }
 
-  // Step 9, the cut test, which narrows the search's window on the two levels whose cut tests
-  // read the bounds it was handed.
+  // Step 9, the cut test, which narrows the search's window on the top node's children,
+  // whose cut tests read the bounds it was handed (the top node's scan narrows its own).
   REVERSI_INLINE bool CutTest(const Node& node, int value) {
     const bool cut = CutsOff(value, CutBoundOf(node.bounds));
     if (!ReadsNoBounds(node)) {
-      NarrowTo(node.level == 0 ? control_.window_.top : control_.window_.children, value, cut);
+      NarrowTo(control_.window_.children, value, cut);
     }
     return cut;
   }
@@ -364,7 +466,7 @@ class SearchTree {
   // to the scan that calls hooks, since only their value has an end term.
   REVERSI_INLINE bool CallsNoMoreHooks(const Node& node) const {
     if constexpr (Promises::kShowsOnDemand) {
-      return SettledOrUnasked(node) && node.discs + 1 != cells_ && !hooks_.ShowsNow();
+      return SettledOrUnasked(node) && !FillsBoard(node.discs, cells_) && !hooks_.ShowsNow();
     } else {
       return false;
     }
@@ -381,12 +483,10 @@ class SearchTree {
   // Step 4: the rest of a scan of leaves that calls no hook, from cell, whose move turns
   // flips. It writes nothing but its locals and the node's move scores until it ends, so that
   // the compiler can keep the position and the node in registers throughout.
-  template <bool kKeepsScores>
   REVERSI_INLINE void ScanQuietly(const Node& node, Choice& choice, Cell cell, Flips flips,
                                   Cells rest) {
     const int score = node.score;
     const int cutBound = CutBoundOf(node.bounds);
-    MoveScores& moveScores = node.moveScores;
     int best = choice.best;
     std::ptrdiff_t move = choice.move;
     std::int64_t leaves = 0;
@@ -394,9 +494,6 @@ class SearchTree {
       const int value = score + board_.Gain(cell, flips);
       const int index = rules::CellIndex(cell.x, cell.y);
       ++leaves;
-      if constexpr (kKeepsScores) {
-        moveScores[index] = node.sign * value;
-      }
       TakeWhen(Takes(true, value, best), value, index, best, move);
       if (kCutOff && CutsOff(value, cutBound)) {
         break;
@@ -411,17 +508,14 @@ class SearchTree {
   // gives its initial best, negated as every answer is, which is recorded but never taken as
   // the best: the search lets no side pass.
   template <bool kLeaves>
-  REVERSI_INLINE Trial ScoreTrial(Node& node, int best, const Cell& cell, const Flips& flips) {
+  REVERSI_INLINE TrialValue ScoreTrial(Node& node, const Bounds& childBounds, const Cell& cell,
+                                       const Flips& flips) {
     const int score = node.score + board_.Gain(cell, flips);
     // kLeaves alone first, so that the compiler leaves the child search out of a node of leaves.
-    if (kLeaves || ScoredAsLeaf(kLeaves, node.discs + 1 == cells_)) {
+    if (kLeaves || ScoredAsLeaf(kLeaves, FillsBoard(node.discs, cells_))) {
       return ScoreLeaf(node, cell, flips, score);
     }
     // The child sees the score negated.
-    Bounds childBounds{};
-    if constexpr (kCutOff) {
-      childBounds = ChildBounds(node.bounds, best);
-    }
     if constexpr (kRebuildsOnDemand) {
       node.trial = {true, cell, flips};
     }
@@ -449,10 +543,10 @@ class SearchTree {
 
   // Step 6: a leaf, from its score without the end term. Hooks that read the game may read
   // the leaf's terms when it is shown.
-  REVERSI_INLINE Trial ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips,
-                                 int score) {
+  REVERSI_INLINE TrialValue ScoreLeaf(const Node& node, const Cell& cell, const Flips& flips,
+                                      int score) {
     int value = score;
-    if (node.discs + 1 == cells_) {
+    if (FillsBoard(node.discs, cells_)) {
       value += EndTerm(node, cell, flips);
     }
     ++control_.positionsSearched_;
@@ -476,9 +570,10 @@ class SearchTree {
     return lead < 0 ? -kWinBonus : 0;
   }
 
-  // Step 7: keeps the trial's value among the node's move scores, and takes the trial as the
+  // Step 8: keeps the trial's value among the node's move scores, and takes the trial as the
   // node's choice when it competes and improves on it.
-  REVERSI_INLINE void Record(Node& node, Choice& choice, const Cell& cell, const Trial& trial) {
+  REVERSI_INLINE void Record(Node& node, Choice& choice, const Cell& cell,
+                             const TrialValue& trial) {
     const int index = rules::CellIndex(cell.x, cell.y);
     if (KeepsScores(node)) {
       node.moveScores[index] = node.sign * trial.value;
@@ -498,10 +593,9 @@ class SearchTree {
     move ^= (move ^ index) & mask;
   }
 
-  // Whether the node's move scores are kept: for hooks that read them, and at the top.
-  static bool KeepsScores(const Node& node) {
-    return Promises::kReadsMoveScores || node.level == 0;
-  }
+  // Whether the node's move scores are kept: for hooks that read them (the top node's scan
+  // keeps its own).
+  static bool KeepsScores(const Node&) { return Promises::kReadsMoveScores; }
 
   static int CutBoundOf(const Bounds& bounds) {
     if constexpr (kCutOff) {
@@ -561,18 +655,18 @@ class SearchTree {
     return true;
   }
 
-  // Calls the pulse and polls the stop signal, which turns into a stop request once it is set.
-  // Only the nodes above the parents of leaves do: a parent of leaves scans its few hundred
-  // leaves in microseconds.
+  // Calls the pulse and polls the request to give the search up, which ends it as a stop does
+  // once it is set. Only the nodes above the parents of leaves do: a parent of leaves scans its
+  // few hundred leaves in microseconds.
   bool Signalled() {
     const SearchSignals& sent = control_.signals_;
     if (sent.pulse != nullptr) {
       sent.pulse(sent.context);
     }
-    if (sent.stop != nullptr && sent.stop->load(std::memory_order_relaxed)) {
-      control_.stopRequested_ = true;
+    if (sent.giveUp != nullptr && sent.giveUp->load(std::memory_order_relaxed)) {
+      control_.GiveUp();
     }
-    return control_.stopRequested_;
+    return Stopped();
   }
 
   const rules::GameState& game_;  // which the mirror writes, for the evaluation of a leaf
@@ -584,6 +678,21 @@ class SearchTree {
   const int size_;   // N
   const int cells_;  // N·N, which the discs of a full board number
 };
+
+// The one choice of a search's tree, at its start: calls run.template With<Board, kCutOff>()
+// with the search board for an n × n board (one of up to 8 × 8 fits one word per colour, one
+// of up to 11 × 11 two) and, for the cut-off search, the tree whose nodes test for a cut.
+template <typename Run>
+auto WithSearchTree(int n, SearchKind kind, Run& run) {
+  const bool cutOff = kind == SearchKind::kCutOff;
+  if (n <= SmallBoard::kMaxSize) {
+    return cutOff ? run.template With<SmallBoard, true>() : run.template With<SmallBoard, false>();
+  }
+  if (n <= MidBoard::kMaxSize) {
+    return cutOff ? run.template With<MidBoard, true>() : run.template With<MidBoard, false>();
+  }
+  return cutOff ? run.template With<WideBoard, true>() : run.template With<WideBoard, false>();
+}
 
 REVERSI_KERNEL_END
 }  // namespace engine

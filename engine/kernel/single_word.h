@@ -1,5 +1,16 @@
 // The bit set of a board of up to 8 × 8 cells: one 64-bit word, and the operations that
 // BitBoard needs of it, on the word and on four words side by side (the lanes).
+//
+// What BitBoard needs of the bit set of a board in one or more words (BitLanes), given for
+// each width beside its word type (here, and word_pair.h):
+//   Word, a bit set of kBits cells, with &, |, ^, ~ and ==; Bit(i), the set of cell i alone;
+//     None, Count and PopLowest(bits, bit), which takes the lowest cell out of bits;
+//   Lanes, four bit sets side by side, one a direction, with &, |, ~ (and &=, |=), loaded from
+//     LaneValues (set by SetLane) or spread from one Word, and their Union;
+//   Steps, a distance per lane, loaded by LoadSteps, and Shift<kRising>(lanes, steps) towards
+//     higher or lower bits by less than kLongestShift;
+//   Lowest(lanes), the lowest bit of each lane, Below(bit), the bits below a single bit, and
+//     KeepWhereAny(lanes, test), the lanes where test has a bit, the others emptied.
 #pragma once
 
 #include <array>
@@ -8,12 +19,13 @@
 #include <experimental/simd>
 #include <functional>
 
-#include "engine/kernel/bit_lanes.h"
-#include "engine/kernel/inlining.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN
+
+template <typename Word>
+struct BitLanes;
 
 template <>
 struct BitLanes<std::uint64_t> {

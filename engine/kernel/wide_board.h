@@ -7,8 +7,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "engine/kernel/colour.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/evaluate.h"
+#include "engine/kernel/kernel_build.h"
 #include "engine/kernel/search_board.h"
 #include "rules/board.h"
 
@@ -121,7 +121,48 @@ inline constexpr std::array<int, 9> kSteps = MakeSteps();
 // The bit of the cell itself in a block.
 inline constexpr unsigned kCentre = 1u << 4;
 
+// The bit of cell (x, y), inside the ring of empty cells around the board.
+constexpr int BitOf(int x, int y) { return (x + 1) * WideBoard::kColumnBits + y + 1; }
+
 }  // namespace wide_board
+
+inline WideBoard::WideBoard(const rules::GameState& game) : size_(game.boardSize) {
+  for (int x = 0; x < size_; ++x) {
+    for (int y = 0; y < size_; ++y) {
+      const int bit = wide_board::BitOf(x, y);
+      if (game.At(x, y) == rules::kBlack) {
+        Flip(discs_[kBlackColour], bit);
+      } else if (game.At(x, y) == rules::kWhite) {
+        Flip(discs_[kWhiteColour], bit);
+      }
+      weight_[bit] = static_cast<std::int8_t>(CellWeight(x, y, size_));
+    }
+  }
+  inPlay_ = ((Column{1} << size_) - 1) << 1;
+}
+
+inline int WideBoard::Weight(const Columns& columns) const {
+  int weight = 0;
+  for (int x = 0; x < size_; ++x) {
+    for (int y = 0; y < size_; ++y) {
+      const int bit = wide_board::BitOf(x, y);
+      weight += Has(columns, bit) ? weight_[bit] : 0;
+    }
+  }
+  return weight;
+}
+
+inline int WideBoard::OwnScore(const Position& position) const {
+  return Weight(position.own) - Weight(position.opponent);
+}
+
+inline int WideBoard::Count(const Columns& columns) {
+  int discs = 0;
+  for (const Column column : columns) {
+    discs += std::popcount(column);
+  }
+  return discs;
+}
 
 inline bool WideBoard::Cells::Next(Cell& cell) {
   for (; column_ <= last_; ++column_) {

@@ -10,9 +10,9 @@
 #include <experimental/simd>
 #include <functional>
 
-#include "engine/kernel/bit_lanes.h"
-#include "engine/kernel/inlining.h"
-#include "engine/kernel/kernel_namespace.h"
+#include "engine/kernel/kernel_build.h"
+// BitLanes, declared with the single word.
+#include "engine/kernel/single_word.h"
 
 namespace engine {
 REVERSI_KERNEL_BEGIN

@@ -51,8 +51,8 @@ int Searcher::SearchMinimax(int depth, char side, int& x, int& y) {
   return SearchNode(std::max(depth, 0), side, x, y, std::nullopt);
 }
 
-int Searcher::SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound, int passBound) {
-  return SearchNode(std::max(depth, 0), side, x, y, CutOffBounds{cutBound, passBound});
+int Searcher::SearchAlphaBeta(int depth, char side, int& x, int& y, CutOffBounds bounds) {
+  return SearchNode(std::max(depth, 0), side, x, y, bounds);
 }
 
 int Searcher::SearchNode(int depth, char side, int& x, int& y, std::optional<CutOffBounds> bounds) {

@@ -9,6 +9,7 @@
 
 #include "engine/evaluate.h"
 #include "engine/search_hooks.h"
+#include "engine/search_request.h"
 #include "rules/board.h"
 
 namespace oracle {
@@ -23,12 +24,10 @@ using engine::kWhiteInitialBest;
 using engine::MoveScores;
 using engine::SearchHooks;
 
-// The two bounds of a node of the cut-off search. Each trial's value is compared with
-// cutBound; passBound is handed to every child as the child's cutBound.
-struct CutOffBounds {
-  int cutBound;
-  int passBound;
-};
+// The two bounds of a node of the cut-off search, as the engine's searches take them: each
+// trial's value is compared with cutBound; passBound is handed to every child as the child's
+// cutBound.
+using engine::CutOffBounds;
 
 // Runs searches on game, calling hooks from every node. Both searches scan all n × n cells of
 // every node, x outer and y inner, try each legal move of the side to move on the board and
@@ -47,7 +46,7 @@ class Searcher {
   // its passBound is its parent's best when the child is called, so a node compares its
   // trials with the best of the node two levels up. That is not textbook alpha-beta, and the
   // values and moves found can differ from SearchMinimax's.
-  int SearchAlphaBeta(int depth, char side, int& x, int& y, int cutBound, int passBound);
+  int SearchAlphaBeta(int depth, char side, int& x, int& y, CutOffBounds bounds);
 
   // The number of leaves scored; the computer turn sets it to 0 before a search.
   std::int64_t PositionsSearched() const { return positionsSearched_; }
