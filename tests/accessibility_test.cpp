@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -282,3 +283,59 @@ TEST_F(Accessibility, AMessageBoxIsToldAsAnAlert) {
 }
 
 }  // namespace
+
+// A screen reader that follows the board: it knows the board and its cells by their ids, as
+// the AT-SPI bridge names objects, and reads them again when something happens; here when a
+// control is added to the window, while the control is still being built, and when one says it
+// is destroyed, when only its QObject and QWidget parts are left. It reads the new control too.
+class ScreenReader : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      connect(child, &QObject::destroyed, this, &ScreenReader::ReadAllAgain);
+      Read(QAccessible::queryAccessibleInterface(child));
+    }
+    return false;
+  }
+  void ReadAllAgain() {
+    for (QAccessible::Id id : std::set<QAccessible::Id>(known_)) {
+      Read(QAccessible::accessibleInterface(id));
+    }
+  }
+  // Its name, role and state, and its children's, down to the board's cells.
+  void Read(QAccessibleInterface* iface, int depth = 0) {
+    if (iface == nullptr || !iface->isValid()) {
+      return;
+    }
+    if (iface->role() == QAccessible::Table || iface->role() == QAccessible::Cell) {
+      known_.insert(QAccessible::uniqueId(iface));
+    }
+    iface->text(QAccessible::Name);
+    iface->state();
+    if (QAccessibleTableInterface* table = iface->tableInterface()) {
+      table->columnDescription(table->columnCount() - 1);
+    }
+    for (int i = 0; depth < 2 && i < iface->childCount(); ++i) {
+      Read(iface->child(i), depth + 1);
+    }
+  }
+  std::size_t Known() const { return known_.size(); }
+
+ private:
+  std::set<QAccessible::Id> known_;
+};
+
+TEST_F(Accessibility, TheWindowIsReadWhileItIsBuiltAndWhileItGoes) {
+  ScreenReader reader;
+  qApp->installEventFilter(&reader);
+  for (int window = 0; window < 2; ++window) {
+    form.reset();
+    WindowTest::SetUp();
+    EXPECT_EQ(Board()->role(), QAccessible::Table) << "the board is a table once it is built";
+    reader.Read(QAccessible::queryAccessibleInterface(form.get()));
+  }
+  EXPECT_GT(reader.Known(), 36u) << "the cells of the board were read too";
+  form.reset();
+  qApp->removeEventFilter(&reader);
+}
