@@ -27,7 +27,13 @@ struct Told {
 
 std::vector<Told>* told = nullptr;
 
+// An object said destroyed is only forgotten, as a screen reader forgets it: Qt 6.11 tells of
+// it from the QWidget's destructor, when neither the object nor its interface can be read.
 void Record(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::ObjectDestroyed) {
+    told->push_back({event->type(), event->object(), {}, {}});
+    return;
+  }
   QAccessibleInterface* iface = event->accessibleInterface();
   Told t{event->type(), event->object(), iface ? iface->text(QAccessible::Name) : QString(), {}};
   if (auto* box = qobject_cast<QMessageBox*>(event->object())) {
