@@ -229,10 +229,11 @@ TEST_F(Accessibility, NothingOfTheSearchsTrialsIsTold) {
   form->BitBtn2->click();
   EXPECT_EQ(ToldCells(), CellsThatDiffer(before));
   EXPECT_GT(form->Searcher().PositionsSearched(), 100);
-  // The count of positions is told once the search has ended.
+  // The count of positions is told once the search has ended. Qt 6.11 tells of the label's
+  // moves and resizes as well, under the name it has meanwhile, which says no count.
   QStringList counts;
   for (const Told& t : events) {
-    if (t.object == form->Label7) {
+    if (t.object == form->Label7 && t.type == QAccessible::NameChanged) {
       counts << t.name;
     }
   }
