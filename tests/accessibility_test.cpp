@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,7 +27,13 @@ struct Told {
 
 std::vector<Told>* told = nullptr;
 
+// An object said destroyed is only forgotten, as a screen reader forgets it: Qt 6.11 tells of
+// it from the QWidget's destructor, when neither the object nor its interface can be read.
 void Record(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::ObjectDestroyed) {
+    told->push_back({event->type(), event->object(), {}, {}});
+    return;
+  }
   QAccessibleInterface* iface = event->accessibleInterface();
   Told t{event->type(), event->object(), iface ? iface->text(QAccessible::Name) : QString(), {}};
   if (auto* box = qobject_cast<QMessageBox*>(event->object())) {
@@ -222,10 +229,11 @@ TEST_F(Accessibility, NothingOfTheSearchsTrialsIsTold) {
   form->BitBtn2->click();
   EXPECT_EQ(ToldCells(), CellsThatDiffer(before));
   EXPECT_GT(form->Searcher().PositionsSearched(), 100);
-  // The count of positions is told once the search has ended.
+  // The count of positions is told once the search has ended. Qt 6.11 tells of the label's
+  // moves and resizes as well, under the name it has meanwhile, which says no count.
   QStringList counts;
   for (const Told& t : events) {
-    if (t.object == form->Label7) {
+    if (t.object == form->Label7 && t.type == QAccessible::NameChanged) {
       counts << t.name;
     }
   }
@@ -282,3 +290,59 @@ TEST_F(Accessibility, AMessageBoxIsToldAsAnAlert) {
 }
 
 }  // namespace
+
+// A screen reader that follows the board: it knows the board and its cells by their ids, as
+// the AT-SPI bridge names objects, and reads them again when something happens; here when a
+// control is added to the window, while the control is still being built, and when one says it
+// is destroyed, when only its QObject and QWidget parts are left. It reads the new control too.
+class ScreenReader : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      connect(child, &QObject::destroyed, this, &ScreenReader::ReadAllAgain);
+      Read(QAccessible::queryAccessibleInterface(child));
+    }
+    return false;
+  }
+  void ReadAllAgain() {
+    for (QAccessible::Id id : std::set<QAccessible::Id>(known_)) {
+      Read(QAccessible::accessibleInterface(id));
+    }
+  }
+  // Its name, role and state, and its children's, down to the board's cells.
+  void Read(QAccessibleInterface* iface, int depth = 0) {
+    if (iface == nullptr || !iface->isValid()) {
+      return;
+    }
+    if (iface->role() == QAccessible::Table || iface->role() == QAccessible::Cell) {
+      known_.insert(QAccessible::uniqueId(iface));
+    }
+    iface->text(QAccessible::Name);
+    iface->state();
+    if (QAccessibleTableInterface* table = iface->tableInterface()) {
+      table->columnDescription(table->columnCount() - 1);
+    }
+    for (int i = 0; depth < 2 && i < iface->childCount(); ++i) {
+      Read(iface->child(i), depth + 1);
+    }
+  }
+  std::size_t Known() const { return known_.size(); }
+
+ private:
+  std::set<QAccessible::Id> known_;
+};
+
+TEST_F(Accessibility, TheWindowIsReadWhileItIsBuiltAndWhileItGoes) {
+  ScreenReader reader;
+  qApp->installEventFilter(&reader);
+  for (int window = 0; window < 2; ++window) {
+    form.reset();
+    WindowTest::SetUp();
+    EXPECT_EQ(Board()->role(), QAccessible::Table) << "the board is a table once it is built";
+    reader.Read(QAccessible::queryAccessibleInterface(form.get()));
+  }
+  EXPECT_GT(reader.Known(), 36u) << "the cells of the board were read too";
+  form.reset();
+  qApp->removeEventFilter(&reader);
+}

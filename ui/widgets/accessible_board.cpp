@@ -1,7 +1,6 @@
 #include "ui/widgets/accessible_board.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <vector>
 
 #include "ui/widgets/board_picture.h"
@@ -11,17 +10,19 @@ namespace {
 QString ColumnName(int x) { return QString(QChar(u'a' + x)); }
 QString RowName(int y) { return QString::number(y + 1); }
 
+// A cell lives no longer than its table, which the picture removes as it starts to be destroyed
+// (ForgetAccessibleBoard): both refer to the picture directly, never to a part of it.
 class BoardCell final : public QAccessibleInterface,
                         public QAccessibleTableCellInterface,
                         public QAccessibleActionInterface {
  public:
-  BoardCell(BoardPicture* picture, int x, int y) : picture_(picture), x_(x), y_(y) {}
+  BoardCell(BoardPicture& picture, int x, int y) : picture_(picture), x_(x), y_(y) {}
 
   bool isValid() const override {
-    return picture_ && x_ < picture_->CellsAcross() && y_ < picture_->CellsAcross();
+    return x_ < picture_.CellsAcross() && y_ < picture_.CellsAcross();
   }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return picture_ ? Table()->window() : nullptr; }
+  QWindow* window() const override { return Table()->window(); }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QAccessibleInterface* parent() const override { return Table(); }
   QAccessibleInterface* child(int) const override { return nullptr; }
@@ -31,7 +32,7 @@ class BoardCell final : public QAccessibleInterface,
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return picture_ ? CellTitle(*picture_, x_, y_) : QString();
+        return CellTitle(picture_, x_, y_);
       case QAccessible::Value:
         return Content();
       default:
@@ -40,16 +41,13 @@ class BoardCell final : public QAccessibleInterface,
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!picture_) {
-      return {};
-    }
-    const QRect square = picture_->CellRect(x_, y_);
-    return QRect(picture_->mapToGlobal(square.topLeft()), square.size());
+    const QRect square = picture_.CellRect(x_, y_);
+    return QRect(picture_.mapToGlobal(square.topLeft()), square.size());
   }
   QAccessible::Role role() const override { return QAccessible::Cell; }
   QAccessible::State state() const override {
     QAccessible::State state;
-    state.invisible = !picture_ || !picture_->isVisible();
+    state.invisible = !picture_.isVisible();
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -75,16 +73,16 @@ class BoardCell final : public QAccessibleInterface,
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {
     if (name == pressAction() && isValid()) {
-      picture_->PressCell(x_, y_);
+      picture_.PressCell(x_, y_);
     }
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(picture_); }
-  QString Content() const { return picture_ ? picture_->CellContent(x_, y_) : QString(); }
+  QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(&picture_); }
+  QString Content() const { return picture_.CellContent(x_, y_); }
 
-  QPointer<BoardPicture> picture_;
+  BoardPicture& picture_;
   int x_;
   int y_;
 };
@@ -93,7 +91,8 @@ class BoardCell final : public QAccessibleInterface,
 // table changes its size or goes.
 class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
-  explicit BoardTable(BoardPicture* picture) : QAccessibleWidget(picture, QAccessible::Table) {}
+  explicit BoardTable(BoardPicture& picture)
+      : QAccessibleWidget(&picture, QAccessible::Table), picture_(picture) {}
   ~BoardTable() override { ForgetCells(); }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -119,10 +118,10 @@ class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterf
     return cell->rowIndex() * Across() + cell->columnIndex();
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QPoint at = Picture()->mapFromGlobal(QPoint(x, y));
+    const QPoint at = picture_.mapFromGlobal(QPoint(x, y));
     for (int column = 0; column < Across(); ++column) {
       for (int row = 0; row < Across(); ++row) {
-        if (Picture()->CellRect(column, row).contains(at)) {
+        if (picture_.CellRect(column, row).contains(at)) {
           return cellAt(row, column);
         }
       }
@@ -141,7 +140,7 @@ class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterf
     }
     QAccessible::Id& id = cells_[static_cast<std::size_t>(row * Across() + column)];
     if (id == 0) {
-      id = QAccessible::registerAccessibleInterface(new BoardCell(Picture(), column, row));
+      id = QAccessible::registerAccessibleInterface(new BoardCell(picture_, column, row));
     }
     return QAccessible::accessibleInterface(id);
   }
@@ -168,8 +167,7 @@ class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterf
   void modelChange(QAccessibleTableModelChangeEvent*) override { ForgetCells(); }
 
  private:
-  BoardPicture* Picture() const { return static_cast<BoardPicture*>(widget()); }
-  int Across() const { return Picture()->CellsAcross(); }
+  int Across() const { return picture_.CellsAcross(); }
 
   void ForgetCells() const {
     for (QAccessible::Id id : cells_) {
@@ -181,16 +179,16 @@ class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterf
     cellsAcross_ = 0;
   }
 
+  BoardPicture& picture_;
   mutable std::vector<QAccessible::Id> cells_;
   mutable int cellsAcross_ = 0;
 };
 
-QAccessibleInterface* BoardFactory(const QString& className, QObject* object) {
+// By the object's own type: while a picture is built or destroyed its QWidget part is all
+// there is, and it is described as a plain widget then.
+QAccessibleInterface* BoardFactory(const QString&, QObject* object) {
   auto* picture = qobject_cast<BoardPicture*>(object);
-  if (className == QLatin1String("BoardPicture") && picture != nullptr) {
-    return new BoardTable(picture);
-  }
-  return nullptr;
+  return picture != nullptr ? new BoardTable(*picture) : nullptr;
 }
 
 }  // namespace
@@ -198,6 +196,12 @@ QAccessibleInterface* BoardFactory(const QString& className, QObject* object) {
 void InstallAccessibleBoard() {
   static const bool installed = (QAccessible::installFactory(BoardFactory), true);
   (void)installed;
+}
+
+void ForgetAccessibleBoard(BoardPicture& picture) {
+  if (QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&picture)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(table));
+  }
 }
 
 void TellCellChanged(BoardPicture& picture, int x, int y) {

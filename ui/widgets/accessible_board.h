@@ -10,6 +10,11 @@ class BoardPicture;
 // Makes Qt describe every board picture as such a table; safe to call more than once.
 void InstallAccessibleBoard();
 
+// Removes the picture's table and cells. The picture calls it as it starts to be destroyed:
+// Qt removes them only as the picture's QWidget part goes, and whatever read them in between
+// would take that part for a whole board picture.
+void ForgetAccessibleBoard(BoardPicture& picture);
+
 // Tells assistive technology that cell (x, y) of the picture has a new content.
 void TellCellChanged(BoardPicture& picture, int x, int y);
 

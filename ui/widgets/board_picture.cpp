@@ -28,6 +28,8 @@ BoardPicture::BoardPicture(int width, int height, QWidget* parent)
   InstallAccessibleBoard();
 }
 
+BoardPicture::~BoardPicture() { ForgetAccessibleBoard(*this); }
+
 // Qt tells each control of a window whose pixel ratio changed, moved to another screen or by
 // the screen's own change; before Qt 6.6 only of the move, by an internal event. The ratio is
 // checked again at every show and paint too.

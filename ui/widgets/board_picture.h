@@ -15,6 +15,7 @@ class BoardPicture : public QWidget {
 
  public:
   BoardPicture(int width, int height, QWidget* parent);
+  ~BoardPicture() override;
 
   // Its device pixel ratio is the screen's, so a painter on it works in the control's
   // coordinates and a pixel of the screen is 1 / ratio of them.
