@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/search_crew.h"
+#include "engine/search_start.h"
 #include "engine/top_levels.h"
 #include "engine/top_walk.h"
 
@@ -30,21 +31,25 @@ ParallelSearcher::ParallelSearcher(int threads, const SearchKernel& kernel,
 
 ParallelSearcher::~ParallelSearcher() = default;
 
-QuietOutcome ParallelSearcher::Search(const rules::GameState& game, const QuietSearch& search,
-                                      SearchWatcher* watcher) {
+QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game, SearchKind kind,
+                       int depth, char side, SearchWatcher* watcher) {
+  const QuietSearch search = QuietSearch::FromTheTop(kind, depth, side);
   // One thread with nobody watching is the one-thread search itself.
-  if (stop_.load() || (threads_ == 1 && watcher == nullptr)) {
-    return SearchBy(kernel_, game, search, {.stop = &stop_});
+  if (searcher.stop_.load() || (searcher.threads_ == 1 && watcher == nullptr)) {
+    return SearchBy(searcher.kernel_, game, search, {.stop = &searcher.stop_});
   }
   // One thread has no other to keep busy: the top level alone has the fewest hand-offs
   // between the walk and its search.
   const std::size_t enough =
-      threads_ == 1 ? 1 : static_cast<std::size_t>(kSubtreesPerThread) * threads_;
-  TopLevels levels(game, search, enough, split_);
+      searcher.threads_ == 1
+          ? 1
+          : static_cast<std::size_t>(ParallelSearcher::kSubtreesPerThread) * searcher.threads_;
+  TopLevels levels(game, search, enough, searcher.split_);
   const bool soon =
-      watcher != nullptr || (levels.Subtrees() > 0 && levels.SubtreeAt(0).depth >= kLongDepth);
-  Crew crew(levels, kernel_, pool_.get(), members_, stop_, watcher,
-            {.aloneFor = aloneFor_, .soon = soon});
+      watcher != nullptr ||
+      (levels.Subtrees() > 0 && levels.SubtreeAt(0).depth >= ParallelSearcher::kLongDepth);
+  Crew crew(levels, searcher.kernel_, searcher.pool_.get(), searcher.members_, searcher.stop_,
+            watcher, {.aloneFor = searcher.aloneFor_, .soon = soon});
   return TopWalk(crew, game, watcher).Search(search);
 }
 

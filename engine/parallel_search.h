@@ -28,6 +28,7 @@
 
 #include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
+#include "engine/search_request.h"
 #include "engine/thread_pool.h"
 #include "engine/top_levels.h"
 #include "rules/board.h"
@@ -79,10 +80,9 @@ class ParallelSearcher {
 
   int Threads() const { return threads_; }
 
-  // The kernel's quiet search of game, with the same outcome, on all the threads. The
-  // watcher, if any, is called on this thread while the search runs.
-  QuietOutcome Search(const rules::GameState& game, const QuietSearch& search,
-                      SearchWatcher* watcher = nullptr);
+  // The one entry of every search (search_start.h) runs its searches on all the threads.
+  friend QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game,
+                                SearchKind kind, int depth, char side, SearchWatcher* watcher);
 
   // From the watcher or another thread: the search under way ends within microseconds on
   // every thread, or within kWatchInterval, and says it stopped, as does every search until

@@ -15,11 +15,8 @@ namespace engine {
 // plies below side's move, with the top-level bounds of a search from the game's own turn. The
 // watcher, if any, sees it run on this thread and may take it over (SearchWatcher); with one
 // thread and no watcher it is the kernel's one-thread search itself.
-inline QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game,
-                              SearchKind kind, int depth, char side,
-                              SearchWatcher* watcher = nullptr) {
-  return searcher.Search(game, QuietSearch::FromTheTop(kind, depth, side), watcher);
-}
+QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game, SearchKind kind,
+                       int depth, char side, SearchWatcher* watcher = nullptr);
 
 // The engine's speed cases: the searches that the search tool's --bench times and the
 // benchmarks compare, from the start position with black to move.

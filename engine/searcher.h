@@ -74,14 +74,7 @@ class BasicSearcher : public SearchControl {
       const int depth = std::max(search.depth, 0);
       Tree tree(searcher.game_, searcher.hooks_, searcher,
                 searcher.Levels(Tree::LevelsFor(searcher.game_, depth)));
-      if (from != nullptr) {
-        return tree.TakeOver(depth, search.side, *from);
-      }
-      typename Tree::Bounds bounds{};
-      if constexpr (kCutOff) {
-        bounds = search.bounds;
-      }
-      return tree.Search(depth, search.side, bounds);
+      return tree.Search(depth, search.side, search.bounds, from);
     }
   };
 

@@ -53,11 +53,7 @@ class QuietRun {
     LevelGrids levels(Tree::LevelsFor(game_, depth));
     QuietHooks hooks;
     Tree tree(game_, hooks, control_, levels.Span());
-    typename Tree::Bounds bounds{};
-    if constexpr (kCutOff) {
-      bounds = search_.bounds;
-    }
-    return control_.OutcomeOf(tree.Search(depth, search_.side, bounds));
+    return control_.OutcomeOf(tree.Search(depth, search_.side, search_.bounds));
   }
 
  private:

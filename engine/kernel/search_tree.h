@@ -113,27 +113,45 @@ class SearchTree {
   }
 
   // The top-level node: tries every legal move of side on the board in scan order, and
-  // returns the best value with its move (kNoMove when none was chosen). The bounds and the
-  // value are from black's point of view.
-  SearchResult Search(int depth, char side, Bounds bounds) {
-    CutOffBounds topBounds{};
-    if constexpr (kCutOff) {
-      topBounds = bounds;
+  // returns the best value with its move (kNoMove when none was chosen). The bounds, read by the
+  // cut-off search alone, and the value are from black's point of view. With from, the node is
+  // taken up where another search left it, as the window takes a parallel search over: from the
+  // cell after the ones behind it, with its scan, move scores, leaves and window so far.
+  SearchResult Search(int depth, char side, CutOffBounds bounds,
+                      const TopNodeState* from = nullptr) {
+    NodeScan scan(side, kCutOff, kCutOff ? bounds : CutOffBounds{});
+    int scanned = 0;
+    if (from == nullptr) {
+      control_.window_ = SearchWindow::Open();
+      // The top level's grid, which its scan leaves unscored: it keeps its scores here.
+      control_.topMoveScores_ = levels_[0];
+    } else {
+      scan = from->scan;
+      scanned = from->scanned;
+      control_.positionsSearched_ = from->leaves;
+      control_.topMoveScores_ = from->moveScores;
+      control_.window_ = {from->scan.Window(), from->childrenWindow};
     }
-    control_.window_ = SearchWindow::Open();
-    // The top level's grid, which its scan leaves unscored: it keeps its scores here.
-    control_.topMoveScores_ = levels_[0];
-    return SearchTop(depth, side, NodeScan(side, kCutOff, topBounds), 0);
-  }
-
-  // The top-level node taken up where another search left it, as the window takes a parallel
-  // search over: from the cell after the ones behind it, with its scan, move scores, leaves
-  // and window so far.
-  SearchResult TakeOver(int depth, char side, const TopNodeState& from) {
-    control_.positionsSearched_ = from.leaves;
-    control_.topMoveScores_ = from.moveScores;
-    control_.window_ = {from.scan.Window(), from.childrenWindow};
-    return SearchTop(depth, side, from.scan, from.scanned);
+    control_.handedBackAfter_ = kNoMove;
+    const Position position = board_.PositionOf(ColourOf(side));
+    Node node(nullptr, 0, depth, SignOf(side), Bounds{}, position, board_.OwnScore(position),
+              Board::Discs(position), levels_[0]);
+    if constexpr (Promises::kFollowsProgress) {
+      node.scan.asked = scanned;
+      node.scan.progress = scanned;
+    }
+    TopSteps steps(*this, node, scanned);
+    TopReport top{size_, scanned, control_.topMoveScores_};
+    // Step 1 is the scan's. A node above the parents of leaves polls the signals as it begins.
+    const bool begins = !Stopped() && (depth == 0 || !Signalled());
+    const ScanEnd end = begins ? ScanNode(scan, steps, &top) : ScanEnd::kEndedEarly;
+    // Step 11.
+    if (end != ScanEnd::kEndedEarly && Shows(node)) {
+      hooks_.NodeDone(node.Side(), control_.topMoveScores_, kCutOff);
+    }
+    control_.window_.top = scan.Window();
+    mirror_.Restore();
+    return scan.Result();
   }
 
  private:
@@ -220,31 +238,6 @@ class SearchTree {
   }
 
   Choice SearchSubtree(Node& node) { return SearchNode<false>(node); }
-
-  // The top-level node, by the top node's scan (node_scan.h), from scan after the first
-  // scanned cells. Its own bounds are the scan's.
-  SearchResult SearchTop(int depth, char side, NodeScan scan, int scanned) {
-    control_.handedBackAfter_ = kNoMove;
-    const Position position = board_.PositionOf(ColourOf(side));
-    Node node(nullptr, 0, depth, SignOf(side), Bounds{}, position, board_.OwnScore(position),
-              Board::Discs(position), levels_[0]);
-    if constexpr (Promises::kFollowsProgress) {
-      node.scan.asked = scanned;
-      node.scan.progress = scanned;
-    }
-    TopSteps steps(*this, node, scanned);
-    TopReport top{size_, scanned, control_.topMoveScores_};
-    // Step 1 is the scan's. A node above the parents of leaves polls the signals as it begins.
-    const bool begins = !Stopped() && (depth == 0 || !Signalled());
-    const ScanEnd end = begins ? ScanNode(scan, steps, &top) : ScanEnd::kEndedEarly;
-    // Step 11.
-    if (end != ScanEnd::kEndedEarly && Shows(node)) {
-      hooks_.NodeDone(node.Side(), control_.topMoveScores_, kCutOff);
-    }
-    control_.window_.top = scan.Window();
-    mirror_.Restore();
-    return scan.Result();
-  }
 
   // The top-level node's steps in its scan (node_scan.h): Steps 2, 3, 5, 6 and 8 of a node of
   // this tree, and the request to hand back the rest of the scan.
