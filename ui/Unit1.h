@@ -161,7 +161,6 @@ class TForm1 : public QWidget {
   bool IsPartOfThisWindow(const QWidget* widget) const;
   void ShowMessage(const QString& text);
   // The computer turn's own parts, which the road of a computer turn calls.
-  std::optional<net::MatchCopy::Cell> FindMove(char side);
   void BlinkMove(const rules::Board& before);
   void EndTurn(net::MatchCopy::TurnEnd how);
   void RedrawIfOwed();

@@ -83,30 +83,30 @@ void TForm1::SetSearchThreads(int threads) {
 // The search: while the displays are off, by the kernels on the search threads, however many,
 // with this thread watching; with a display on, by the hooks on this thread, which take the
 // search over at its first top-level cell.
-std::optional<net::MatchCopy::Cell> TForm1::FindMove(char side) {
-  searcher_.SetPositionsSearched(0);
+std::optional<net::MatchCopy::Cell> TForm1::GameCopy::FindMove(char side) {
+  form_.searcher_.SetPositionsSearched(0);
   // A monotonic clock: the wall clock may jump while the computer thinks.
   const auto start = std::chrono::steady_clock::now();
-  display_.SearchStarting();
+  form_.display_.SearchStarting();
   const engine::SearchKind kind =
-      CheckBox4->isChecked() ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax;
-  const int depth = SpinEdit2->CurrentValue();
-  ThreadedTurn turn(display_, searcher_, *parallel_, depth, closing_);
+      form_.CheckBox4->isChecked() ? engine::SearchKind::kCutOff : engine::SearchKind::kMinimax;
+  const int depth = form_.SpinEdit2->CurrentValue();
+  ThreadedTurn turn(form_.display_, form_.searcher_, *form_.parallel_, depth, form_.closing_);
   const engine::QuietOutcome outcome =
-      engine::RunSearch(*parallel_, game_, kind, depth, side, &turn);
-  searcher_.SetPositionsSearched(outcome.leaves);
-  if (closing_) {
+      engine::RunSearch(*form_.parallel_, form_.game_, kind, depth, side, &turn);
+  form_.searcher_.SetPositionsSearched(outcome.leaves);
+  if (form_.closing_) {
     return std::nullopt;
   }
-  display_.SearchEnded();
-  thinkingTime_ = std::chrono::steady_clock::now() - start;
-  SetLabelCaption(
-      Label6, QString::fromUtf8(texts::kThinkingTimeLabel) + FormatFixed(thinkingTime_.count(), 2));
+  form_.display_.SearchEnded();
+  form_.thinkingTime_ = std::chrono::steady_clock::now() - start;
+  SetLabelCaption(form_.Label6, QString::fromUtf8(texts::kThinkingTimeLabel) +
+                                    FormatFixed(form_.thinkingTime_.count(), 2));
   const engine::SearchResult& chosen = outcome.result;
   if (chosen.x == engine::kNoMove) {
     return std::nullopt;
   }
-  SetLabelCaption(Label5,
+  SetLabelCaption(form_.Label5,
                   QString::fromUtf8(texts::kEvaluationPrefix) + QString::number(chosen.value));
   return net::MatchCopy::Cell{chosen.x, chosen.y};
 }

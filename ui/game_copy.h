@@ -30,7 +30,8 @@ class TForm1::GameCopy final : public net::MatchCopy {
     form_.DrawBoard();
     form_.TellBoard(QPoint(x, y));
   }
-  std::optional<Cell> FindMove(char side) override { return form_.FindMove(side); }
+  // The search of the turn (ui/computer_turn.cpp).
+  std::optional<Cell> FindMove(char side) override;
   void OwnMovePlaced(char, Cell cell, const rules::Board& before) override {
     form_.BlinkMove(before);
     form_.TellBoard(QPoint(cell.x, cell.y));
