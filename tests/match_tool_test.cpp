@@ -2,7 +2,6 @@
 // against scripted peers; and how it fails.
 #include <locale.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
 #endif
 
 #include <QProcess>
@@ -600,11 +599,9 @@ struct LocaleCase {
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 // Whether the locale name loads here. With LOCPATH set, glibc's newlocale keeps the search
-// path it builds from it for good: LeakSanitizer is told to let that one allocation pass.
+// path it builds from it for good, here as in the programs the cases start: tests/lsan.supp
+// lets that one allocation pass.
 bool MachineHas(const char* name) {
-#if defined(__SANITIZE_ADDRESS__)
-  const __lsan::ScopedDisabler glibcKeepsItsSearchPath;
-#endif
   const locale_t found = newlocale(LC_ALL_MASK, name, nullptr);
   if (found == nullptr) {
     return false;
