@@ -5,7 +5,6 @@
 // black's point of view: black maximises, white minimises.
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <span>
 #include <vector>
@@ -63,24 +62,8 @@ class BasicSearcher : public SearchControl {
 
  private:
   // One search of the top node, from its start or from where another search left it.
-  struct TopRun {
-    BasicSearcher& searcher;
-    const QuietSearch search;
-    const TopNodeState* from;
-
-    template <typename Board, bool kCutOff>
-    SearchResult With() {
-      using Tree = SearchTree<Hooks, Board, kCutOff>;
-      const int depth = std::max(search.depth, 0);
-      Tree tree(searcher.game_, searcher.hooks_, searcher,
-                searcher.Levels(Tree::LevelsFor(searcher.game_, depth)));
-      return tree.Search(depth, search.side, search.bounds, from);
-    }
-  };
-
   SearchResult Run(const QuietSearch& search, const TopNodeState* from = nullptr) {
-    TopRun run{*this, search, from};
-    return WithSearchTree(game_.boardSize, search.kind, run);
+    return SearchOnTree(game_, hooks_, *this, Levels(LevelsFor(game_, search.depth)), search, from);
   }
 
   static int Unpacked(const SearchResult& result, int& x, int& y) {

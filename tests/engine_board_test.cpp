@@ -51,6 +51,7 @@ void ExpectBoardFollowsTheRules(const rules::GameState& game) {
     const engine::Colour colour = engine::ColourOf(side);
     const int sign = side == rules::kBlack ? 1 : -1;
     const typename Board::Position position = board.PositionOf(colour);
+    EXPECT_EQ(Board::Discs(position), rules::DiscCount(game));
     EXPECT_EQ(sign * board.OwnScore(position), WeightedDiscs(game));
     Cells legal;
     for (const auto& move : LegalMoves(game, side)) {

@@ -293,6 +293,33 @@ TEST(SearchFromTheTop, HasBoundsOpenForTheSideToMove) {
   EXPECT_EQ(white.passBound, -999999);
 }
 
+// The grids a search sizes before it chooses its board: one per ply and the top, but no more
+// than the empty cells of the board in play can fill (the stale discs outside it count not).
+TEST(LevelsFor, OnePerPlyUpToTheEmptyCells) {
+  struct Case {
+    const char* name;
+    rules::GameState game;
+    int depth;
+    int levels;
+  };
+  const rules::GameState oneEmpty = Position("BBBB/BBBB/BBBB/BBW.", 4);
+  const rules::GameState full = Position("BBBB/BBBB/BBBB/BBWW", 4);
+  const Case cases[] = {
+      {"4x4 start, depth below 0", StartPosition(4), -2, 1},
+      {"4x4 start, depth 0", StartPosition(4), 0, 1},
+      {"4x4 start, depth 5", StartPosition(4), 5, 6},
+      {"4x4 start, the last cell filled by a leaf", StartPosition(4), 11, 12},
+      {"4x4 start, deeper than the cells", StartPosition(4), 30, 12},
+      {"4x4, one cell empty", oneEmpty, 3, 1},
+      {"4x4, full", full, 2, 1},
+      {"20x20 start", StartPosition(20), 5, 6},
+      {"20x20 start, deeper than the cells", StartPosition(20), 500, 396},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::LevelsFor(c.game, c.depth), c.levels) << c.name;
+  }
+}
+
 TEST(PositionsSearched, CountsOnPastThe32BitRange) {
   const std::int64_t start = (std::int64_t{1} << 31) - 2;
   rules::GameState game = StartPosition(6);

@@ -1,6 +1,5 @@
 // The entry of one search kernel (kernels.h), in the kernel's own namespace: the one-thread
 // search with QuietHooks. kernels.cpp declares it for every level.
-#include <algorithm>
 #include <span>
 
 #include "engine/kernel/quiet_hooks.h"
@@ -37,37 +36,17 @@ class LevelGrids {
   int count_;
 };
 
-// One search with the quiet hooks, on its own copy of the game.
-class QuietRun {
- public:
-  QuietRun(const rules::GameState& game, const QuietSearch& search,
-           const SearchSignals& callerSignals)
-      : game_(game), search_(search) {
-    control_.SignalWith(callerSignals);
-  }
-
-  template <typename Board, bool kCutOff>
-  QuietOutcome With() {
-    using Tree = SearchTree<QuietHooks, Board, kCutOff>;
-    const int depth = std::max(search_.depth, 0);
-    LevelGrids levels(Tree::LevelsFor(game_, depth));
-    QuietHooks hooks;
-    Tree tree(game_, hooks, control_, levels.Span());
-    return control_.OutcomeOf(tree.Search(depth, search_.side, search_.bounds));
-  }
-
- private:
-  rules::GameState game_;
-  const QuietSearch search_;
-  SearchControl control_;
-};
-
 }  // namespace
 
 QuietOutcome SearchQuietly(const rules::GameState& game, const QuietSearch& search,
                            const SearchSignals& callerSignals) {
-  QuietRun run(game, search, callerSignals);
-  return WithSearchTree(game.boardSize, search.kind, run);
+  // The search's own copy, which the tree's byte board mirror may write.
+  rules::GameState own = game;
+  QuietHooks hooks;
+  SearchControl control;
+  control.SignalWith(callerSignals);
+  LevelGrids levels(LevelsFor(game, search.depth));
+  return control.OutcomeOf(SearchOnTree(own, hooks, control, levels.Span(), search, nullptr));
 }
 
 REVERSI_KERNEL_END

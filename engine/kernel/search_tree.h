@@ -74,6 +74,7 @@
 #include "engine/kernel/search_board.h"
 #include "engine/kernel/search_control.h"
 #include "engine/kernel/wide_board.h"
+#include "engine/kernels.h"
 #include "engine/search_hooks.h"
 #include "rules/board.h"
 
@@ -104,13 +105,6 @@ class SearchTree {
         mirror_(game, board_),
         size_(game.boardSize),
         cells_(rules::CellCount(game)) {}
-
-  // The levels that a search of depth from game can reach: one more than its plies, and no
-  // more than the empty cells allow, since every level below the top fills one more cell.
-  static int LevelsFor(const rules::GameState& game, int depth) {
-    const int empty = rules::CellCount(game) - Board::Discs(Board(game).PositionOf(kBlackColour));
-    return std::max(0, std::min(depth, empty - 1)) + 1;
-  }
 
   // The top-level node: tries every legal move of side on the board in scan order, and
   // returns the best value with its move (kNoMove when none was chosen). The bounds, read by the
@@ -672,19 +666,49 @@ class SearchTree {
   const int cells_;  // N·N, which the discs of a full board number
 };
 
-// The one choice of a search's tree, at its start: calls run.template With<Board, kCutOff>()
-// with the search board for an n × n board (one of up to 8 × 8 fits one word per colour, one
-// of up to 11 × 11 two) and, for the cut-off search, the tree whose nodes test for a cut.
-template <typename Run>
-auto WithSearchTree(int n, SearchKind kind, Run& run) {
-  const bool cutOff = kind == SearchKind::kCutOff;
-  if (n <= SmallBoard::kMaxSize) {
-    return cutOff ? run.template With<SmallBoard, true>() : run.template With<SmallBoard, false>();
+// The levels that a search of depth from game can reach: one more than its plies (below 0
+// counts as 0), and no more than the empty cells allow, since every level below the top fills
+// one more cell. The same on every board, so that the grids are sized before one is chosen.
+inline int LevelsFor(const rules::GameState& game, int depth) {
+  const int empty = rules::CellCount(game) - rules::DiscCount(game);
+  return std::max(0, std::min(depth, empty - 1)) + 1;
+}
+
+// The one choice of a search's tree, and its search of the top node (SearchTree::Search): the
+// search board for the game's n × n board (one of up to 8 × 8 fits one word per colour, one of
+// up to 11 × 11 two) and, for the cut-off search, the tree whose nodes test for a cut. levels:
+// as SearchTree takes them, at least LevelsFor(game, search.depth). With from, the top node is
+// taken up where another search left it.
+template <typename Hooks>
+SearchResult SearchOnTree(rules::GameState& game, Hooks& hooks, SearchControl& control,
+                          std::span<MoveScores> levels, const QuietSearch& search,
+                          const TopNodeState* from) {
+  const int depth = std::max(search.depth, 0);
+  const bool small = game.boardSize <= SmallBoard::kMaxSize;
+  const bool mid = !small && game.boardSize <= MidBoard::kMaxSize;
+  const bool cutOff = search.kind == SearchKind::kCutOff;
+  if (small && cutOff) {
+    SearchTree<Hooks, SmallBoard, true> tree(game, hooks, control, levels);
+    return tree.Search(depth, search.side, search.bounds, from);
   }
-  if (n <= MidBoard::kMaxSize) {
-    return cutOff ? run.template With<MidBoard, true>() : run.template With<MidBoard, false>();
+  if (small) {
+    SearchTree<Hooks, SmallBoard, false> tree(game, hooks, control, levels);
+    return tree.Search(depth, search.side, search.bounds, from);
   }
-  return cutOff ? run.template With<WideBoard, true>() : run.template With<WideBoard, false>();
+  if (mid && cutOff) {
+    SearchTree<Hooks, MidBoard, true> tree(game, hooks, control, levels);
+    return tree.Search(depth, search.side, search.bounds, from);
+  }
+  if (mid) {
+    SearchTree<Hooks, MidBoard, false> tree(game, hooks, control, levels);
+    return tree.Search(depth, search.side, search.bounds, from);
+  }
+  if (cutOff) {
+    SearchTree<Hooks, WideBoard, true> tree(game, hooks, control, levels);
+    return tree.Search(depth, search.side, search.bounds, from);
+  }
+  SearchTree<Hooks, WideBoard, false> tree(game, hooks, control, levels);
+  return tree.Search(depth, search.side, search.bounds, from);
 }
 
 REVERSI_KERNEL_END
