@@ -38,19 +38,31 @@ QuietOutcome RunSearch(ParallelSearcher& searcher, const rules::GameState& game,
   if (searcher.stop_.load() || (searcher.threads_ == 1 && watcher == nullptr)) {
     return SearchBy(searcher.kernel_, game, search, {.stop = &searcher.stop_});
   }
-  // One thread has no other to keep busy: the top level alone has the fewest hand-offs
-  // between the walk and its search.
-  const std::size_t enough =
-      searcher.threads_ == 1
-          ? 1
-          : static_cast<std::size_t>(ParallelSearcher::kSubtreesPerThread) * searcher.threads_;
-  TopLevels levels(game, search, enough, searcher.split_);
+  TopLevels levels(game, search, searcher.SubtreesToLayOut(), searcher.split_);
   const bool soon =
       watcher != nullptr ||
       (levels.Subtrees() > 0 && levels.SubtreeAt(0).depth >= ParallelSearcher::kLongDepth);
   Crew crew(levels, searcher.kernel_, searcher.pool_.get(), searcher.members_, searcher.stop_,
             watcher, {.aloneFor = searcher.aloneFor_, .soon = soon});
-  return TopWalk(crew, game, watcher).Search(search);
+  // The top node is scanned here, as the one-thread search scans its own; the walk takes the
+  // nodes below it.
+  TopWalk walk(levels, crew, game, watcher);
+  const TopWalk::Entered entered = walk.Enter(0, search.bounds);
+  NodeScan top = entered.scan;
+  TopWalk::NodeSteps steps(walk, entered, top);
+  TopReport report = walk.ReportOfTop();
+  ScanNode(top, steps, &report);
+  crew.Finish();
+  if (walk.Handover()) {
+    return watcher->TakeOver(search, *walk.Handover(), searcher.stop_);
+  }
+  return walk.OutcomeOf(top);
+}
+
+// One thread has no other to keep busy: the top level alone has the fewest hand-offs between
+// the walk and its search.
+std::size_t ParallelSearcher::SubtreesToLayOut() const {
+  return threads_ == 1 ? 1 : static_cast<std::size_t>(kSubtreesPerThread) * threads_;
 }
 
 }  // namespace engine

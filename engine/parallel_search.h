@@ -7,14 +7,15 @@
 //     levels in order on the caller's thread exactly as the one-thread search does: the same
 //     bounds, best moves and cut-offs, the leaves counted as they come. At a subtree the walk
 //     takes an answer that stands with the walk's own bounds: one searched with bounds inside
-//     whose window they fall (SearchWindow). A subtree may be laid out as one more node as
-//     the search goes, even one whose search handed back the rest of its top node, and the
-//     walk then walks that node, from the trials handed back when they stand.
-//   - Who searches it (search_crew.h): the threads, started once, which search the subtrees
-//     ahead of the walk with the bounds guessed from what the walk and the answers at hand
-//     tell (speculation; an answer that does not stand is searched again, so only answers
-//     that stand are counted), lay out the deep ones as nodes to share them, the walk's thread
-//     among them while it waits, and the watcher's clock.
+//     whose window they fall (SearchWindow), or searches it itself when nobody does. Ahead of
+//     the walk the likely walk guesses the bounds of the subtrees to come and hands them out
+//     as jobs (speculation; an answer that does not stand is searched again, so only answers
+//     that stand are counted). A subtree may be laid out as one more node as the search goes,
+//     even one whose search handed back the rest of its top node, and the walk then walks
+//     that node, from the trials handed back when they stand.
+//   - Who searches it (search_crew.h): the threads, started once, which run the jobs, the
+//     walk's thread among them while it waits; the waking of each thread that gets a job and
+//     no other, and the watcher's clock. It knows nothing of bounds.
 // The full-width search has no bounds, so there every answer stands. A watcher (the window)
 // sees the top node's progress as the one-thread search reports it, and may take the search
 // over at a top-level cell to go on with hooks on its own thread (BasicSearcher::TakeOver).
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -97,6 +99,8 @@ class ParallelSearcher {
   // Subtrees this deep take long enough that the threads are woken at once: the walk's thread
   // cannot look at the clock while it searches one.
   static constexpr int kLongDepth = 5;
+
+  std::size_t SubtreesToLayOut() const;
 
   const int threads_;
   const SearchKernel& kernel_;

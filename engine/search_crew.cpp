@@ -4,8 +4,6 @@
 
 namespace engine {
 
-using State = TopLevels::State;
-
 Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
            const std::vector<std::unique_ptr<CrewMember>>& members, std::atomic<bool>& stop,
            SearchWatcher* watcher, const Settings& settings)
@@ -17,6 +15,8 @@ Crew::Crew(TopLevels& levels, const SearchKernel& kernel, ThreadPool* pool,
       watcher_(watcher),
       aloneFor_(settings.aloneFor),
       walker_(static_cast<int>(members.size()) - 1),
+      wakes_(std::make_unique<std::condition_variable[]>(members.size())),
+      jobs_(members.size()),
       running_(members.size(), -1),
       started_(std::chrono::steady_clock::now()),
       watched_(started_) {
@@ -34,119 +34,131 @@ void Crew::Finish() {
       return;
     }
     finished_ = true;
-    for (const auto& member : members_) {
-      member->giveUp.store(true);
+    for (std::size_t member = 0; member < members_.size(); ++member) {
+      members_[member]->giveUp.store(true);
+      wakes_[member].notify_one();
     }
-    changed_.notify_all();
   }
   if (threadsStarted_) {
     pool_->Wait();
   }
 }
 
-TopLevels::Trial Crew::TrialOf(int node, int ordinal) {
-  const std::lock_guard lock(mutex_);
-  return levels_.NodeAt(node).trials[ordinal];
-}
-
-std::optional<Crew::Taken> Crew::Take(int index, CutOffBounds bounds) {
-  std::unique_lock lock(mutex_);
-  TopLevels::Subtree& subtree = levels_.SubtreeAt(index);
-  front_ = index;
-  StartThreadsWhenDue();
-  if (ShouldSplit(subtree, bounds)) {
-    if (subtree.state == State::kRunning) {
-      GiveUp(index);
-    }
-    levels_.Expand(index, false);
-    changed_.notify_all();
-  }
-  if (subtree.laidOutAs >= 0) {
-    return Taken{subtree.laidOutAs, {}, 0, {}};
-  }
-  subtree.wanted = bounds;
-  changed_.notify_all();
-  for (;;) {
-    if (Stopped()) {
-      return std::nullopt;
-    }
-    if (subtree.laidOutAs >= 0) {
-      return Taken{subtree.laidOutAs, {}, 0, {}};
-    }
-    const bool stands = levels_.Stands(subtree, bounds);
-    if (subtree.state == State::kDone && stands) {
-      return Taken{
-          -1, {subtree.result.value, subtree.result.x != kNoMove}, subtree.leaves, subtree.window};
-    }
-    if (subtree.state == State::kDone) {
-      subtree.state = State::kWaiting;
-    } else if (subtree.state == State::kRunning && !stands) {
-      GiveUp(index);
-    }
-    StartThreadsWhenDue();
-    if (const TopLevels::Found found = Pick(); found.toSearch) {
-      Run(lock, walker_, *found.toSearch);
-    } else {
-      Share(found.toShare);
-      changed_.wait_until(lock, watched_ + kWatchInterval);
-    }
-    Watch(lock);
-  }
-}
-
-// Under the lock: whether the subtree that the walk comes to is laid out as a node for the walk
-// to walk, when a thread waits that could share it.
-bool Crew::ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const {
-  return threadsStarted_ && idle_ > 0 && !Stopped() && levels_.WorthSplitting(subtree, bounds);
-}
-
-// Under the lock: the member whose search of the subtree is under way, or null.
-CrewMember* Crew::RunnerOf(int subtree) const {
-  const auto runner = std::find(running_.begin(), running_.end(), subtree);
-  return runner == running_.end() ? nullptr : members_[runner - running_.begin()].get();
-}
-
-// Under the lock: the subtree's search under way is given up at once; it stops soon and finds
-// it so.
-void Crew::GiveUp(int subtree) {
-  const auto runner = std::find(running_.begin(), running_.end(), subtree);
-  members_[runner - running_.begin()]->giveUp.store(true);
-  *runner = -1;
-  levels_.SubtreeAt(subtree).state = State::kWaiting;
-}
-
-// Under the lock, for a thread that has nothing to search: the search under way to share is
-// asked to hand back the rest of its top node, when the split rule would lay its subtree out.
-void Crew::Share(const std::optional<TopLevels::Candidate>& toShare) {
-  if (!toShare) {
+void Crew::Changed() {
+  if (finished_ || Stopped()) {
     return;
   }
-  const TopLevels::Subtree& subtree = levels_.SubtreeAt(toShare->subtree);
-  if (levels_.ShouldExpand(subtree, true)) {
-    RunnerOf(toShare->subtree)->handBack.store(true);
+  const auto pooled = std::find_if(waiting_.rbegin(), waiting_.rend(),
+                                   [this](int member) { return member != walker_; });
+  if (pooled != waiting_.rend()) {
+    handOutDue_ = true;
+    wakes_[*pooled].notify_one();
   }
 }
 
-Crew::Entered Crew::Enter(int index, CutOffBounds bounds) {
-  const std::lock_guard lock(mutex_);
-  TopLevels::Node& node = levels_.NodeAt(index);
-  const TopLevels::Start start = levels_.StartOf(index, bounds);
-  node.scan = start.scan;
-  changed_.notify_all();
-  return {node, start};
+// Under the lock: the jobs for the threads that wait, by one likely walk.
+void Crew::HandOut() {
+  handOutDue_ = false;
+  if (waiting_.empty() || finished_ || Stopped()) {
+    return;
+  }
+  const TopLevels::Picked picked = levels_.Pick(waiting_.size());
+  // The pool's threads first, the walk's, which waits at the front, last.
+  for (const Job& job : picked.jobs) {
+    const int member = waiting_.back();
+    waiting_.pop_back();
+    Assign(member, job);
+    wakes_[member].notify_one();
+  }
+  if (picked.share) {
+    const auto runner = std::find(running_.begin(), running_.end(), *picked.share);
+    if (runner != running_.end()) {
+      members_[runner - running_.begin()]->handBack.store(true);
+    }
+  }
 }
 
-void Crew::Publish(int index, const NodeScan& scan, bool cut) {
-  const std::lock_guard lock(mutex_);
-  levels_.NodeAt(index).scan = scan;
-  if (cut) {
-    levels_.DropFrom(index, scan.Trials(), [this](int subtree) {
-      if (CrewMember* runner = RunnerOf(subtree)) {
-        runner->giveUp.store(true);
-      }
-    });
+bool Crew::Idle() const {
+  return std::any_of(waiting_.begin(), waiting_.end(),
+                     [this](int member) { return member != walker_; });
+}
+
+void Crew::GiveUp(int subtree) {
+  const auto runner = std::find(running_.begin(), running_.end(), subtree);
+  if (runner != running_.end()) {
+    members_[runner - running_.begin()]->giveUp.store(true);
+    *runner = -1;
   }
-  changed_.notify_all();
+}
+
+// Under the lock: member searches job from here on, with fresh requests.
+void Crew::Assign(int member, const Job& job) {
+  CrewMember& self = *members_[member];
+  self.giveUp.store(false);
+  self.handBack.store(false);
+  running_[member] = job.subtree;
+  jobs_[member] = job;
+  if (member == walker_ && job.subtree != levels_.Front()) {
+    walkerHelps_ = true;
+  }
+}
+
+SearchSignals Crew::WalkSearches(const Job& job) {
+  Assign(walker_, job);
+  jobs_[walker_].reset();
+  return SignalsOf(walker_);
+}
+
+SearchSignals Crew::SignalsOf(int member) {
+  CrewMember& self = *members_[member];
+  SearchSignals signals{.stop = &stop_, .giveUp = &self.giveUp, .handBack = &self.handBack};
+  if (member == walker_ && watcher_ != nullptr) {
+    signals.pulse = Pulse;
+    signals.context = this;
+  }
+  return signals;
+}
+
+void Crew::Done(int member, const Job& job, const QuietOutcome& outcome) {
+  const bool front = job.subtree == levels_.Front();
+  if (member == walker_) {
+    walkerHelps_ = false;
+  } else if (front && walkerHelps_) {
+    // The walk goes on soon: the guess that its thread searches hands the rest back.
+    members_[walker_]->handBack.store(true);
+  }
+  if (running_[member] == job.subtree) {
+    running_[member] = -1;
+    levels_.Record(job, outcome);
+  }
+  if (front) {
+    // The walk goes on: it takes no job of those handed out now.
+    std::erase(waiting_, walker_);
+    wakes_[walker_].notify_one();
+  }
+  if (member == walker_) {
+    Changed();
+  } else {
+    HandOut();
+  }
+}
+
+void Crew::WaitOrHelp(std::unique_lock<std::mutex>& lock) {
+  StartThreadsWhenDue();
+  if (!jobs_[walker_]) {
+    waiting_.insert(waiting_.begin(), walker_);
+    HandOut();
+    if (!jobs_[walker_]) {
+      const auto now = std::chrono::steady_clock::now();
+      wakes_[walker_].wait_until(
+          lock, watcher_ != nullptr ? watched_ + kWatchInterval : now + kWatchInterval);
+    }
+    std::erase(waiting_, walker_);
+  }
+  if (jobs_[walker_]) {
+    Run(lock, walker_);
+  }
+  Watch(lock);
 }
 
 void Crew::StartThreads() {
@@ -161,95 +173,43 @@ void Crew::StartThreadsWhenDue() {
   }
 }
 
-// On each thread of the pool: the next subtree and its search, until the walk has ended.
+// On each thread of the pool: the jobs handed to it, until the walk has ended.
 void Crew::Work(int member) {
   std::unique_lock lock(mutex_);
+  waiting_.push_back(member);
+  HandOut();
   for (;;) {
-    TopLevels::Found found;
-    while (!finished_ && !(found = Pick()).toSearch) {
-      ++idle_;
-      Share(found.toShare);
-      changed_.wait(lock);
-      --idle_;
-    }
+    wakes_[member].wait(lock,
+                        [&] { return finished_ || jobs_[member].has_value() || handOutDue_; });
     if (finished_) {
       return;
     }
-    Run(lock, member, *found.toSearch);
-  }
-}
-
-// Under the lock: the subtree that the walk waits for, else the first that the likely walk
-// finds, with the bounds to search it with; a deep one is laid out as a node, and the search
-// goes on into its trials.
-TopLevels::Found Crew::Pick() {
-  if (levels_.Subtrees() == 0) {
-    return {};
-  }
-  const TopLevels::Subtree& front = levels_.SubtreeAt(front_);
-  if (front.state == State::kWaiting && !front.dropped && front.wanted) {
-    return {TopLevels::Candidate{front_, *front.wanted, true}, std::nullopt};
-  }
-  for (;;) {
-    const TopLevels::Found found = levels_.FirstToSearch();
-    const std::optional<TopLevels::Candidate>& candidate = found.toSearch;
-    if (!candidate ||
-        !levels_.ShouldExpand(levels_.SubtreeAt(candidate->subtree), candidate->sure)) {
-      return found;
-    }
-    levels_.Expand(candidate->subtree, !candidate->sure);
-  }
-}
-
-// Searches the subtree picked with its bounds on member's thread, without the lock, which it
-// holds before and after. On the walk's thread the search calls the watcher as it goes.
-void Crew::Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::Candidate& picked) {
-  const int index = picked.subtree;
-  const CutOffBounds bounds = picked.bounds;
-  TopLevels::Subtree& subtree = levels_.SubtreeAt(index);
-  subtree.state = State::kRunning;
-  running_[member] = index;
-  subtree.searchedWith = bounds;
-  CrewMember& self = *members_[member];
-  self.giveUp.store(false);
-  self.handBack.store(false);
-  const bool helps = member == walker_ && index != front_;
-  if (helps) {
-    walkerHelps_ = true;
-  }
-  lock.unlock();
-  const QuietSearch search(levels_.Kind(), subtree.depth, subtree.side, bounds);
-  SearchSignals signals{.stop = &stop_, .giveUp = &self.giveUp, .handBack = &self.handBack};
-  if (member == walker_ && watcher_ != nullptr) {
-    signals.pulse = Pulse;
-    signals.context = this;
-  }
-  const QuietOutcome outcome = SearchBy(kernel_, subtree.position, search, signals);
-  lock.lock();
-  if (helps) {
-    walkerHelps_ = false;
-  } else if (index == front_ && walkerHelps_) {
-    // The walk goes on soon: the guess that its thread searches hands the rest back.
-    members_[walker_]->handBack.store(true);
-  }
-  // Unless the walk has given this search up meanwhile.
-  if (running_[member] == index) {
-    running_[member] = -1;
-    const bool handedBack = !outcome.stopped && outcome.handedBackAfter != kNoMove;
-    // A subtree that the walk will never take is not laid out.
-    if (handedBack && !subtree.dropped) {
-      levels_.ExpandHandedBack(index, !picked.sure, outcome);
-    }
-    if (outcome.stopped || handedBack) {
-      subtree.state = State::kWaiting;
+    if (jobs_[member]) {
+      Run(lock, member);
     } else {
-      subtree.state = State::kDone;
-      subtree.result = outcome.result;
-      subtree.leaves = outcome.leaves;
-      subtree.window = outcome.window;
+      HandOut();
     }
   }
-  changed_.notify_all();
+}
+
+// Searches the job handed to member on its thread, without the lock, which it holds before
+// and after; a job given up before it began is not begun. A thread of the pool waits for its
+// next job from then on, so that the jobs handed out after this one count it.
+void Crew::Run(std::unique_lock<std::mutex>& lock, int member) {
+  const Job job = *jobs_[member];
+  jobs_[member].reset();
+  QuietOutcome outcome;
+  outcome.stopped = true;
+  if (running_[member] == job.subtree) {
+    const SearchSignals signals = SignalsOf(member);
+    lock.unlock();
+    outcome = SearchBy(kernel_, *job.position, job.search, signals);
+    lock.lock();
+  }
+  if (member != walker_) {
+    waiting_.push_back(member);
+  }
+  Done(member, job, outcome);
 }
 
 // Under the lock, which it lets go meanwhile: calls the watcher once kWatchInterval has

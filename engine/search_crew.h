@@ -1,22 +1,22 @@
 // Who searches the subtrees of a parallel search's top levels (top_levels.h): the walk's
-// thread and the threads of the pool, under one lock that guards the top levels.
+// thread and the threads of the pool. What they search, and with which bounds, the top levels
+// say (jobs); the crew only runs them, and knows nothing of bounds.
 //
-//   - The walk takes each subtree's answer in its order (Take), with the bounds that it hands
-//     the subtree. An answer that does not stand with them is searched again.
-//   - Meanwhile every thread picks the subtree that the walk waits for, else the first one in
-//     the walk's order whose bounds the likely walk can guess (speculation), and searches it
-//     whole with the kernel. The walk's thread is one of them while it waits. The subtrees
-//     below the trials after a cut are dropped, and their searches given up.
-//   - A deep subtree is laid out as a node instead, for its trials to be shared, as the young
-//     brothers wait concept splits a tree at every node deep enough: one whose bounds are sure,
-//     which the walk would otherwise wait for while it is searched whole, and one whose bounds
-//     are not, which is then searched in pieces in order, so that once its bounds become sure
-//     the rest of it can be shared too.
-//   - A search can hand back the rest of its subtree's top node after the trial under way
-//     (SearchSignals::handBack), and the subtree is then laid out as a node whose scan goes on
-//     from there, with nothing searched thrown away: a deep subtree that the walk waits for
-//     while a thread has nothing to search, for its trials to be shared, and the guess that
-//     the walk's thread searches once the walk can go on.
+//   - Picking: a thread with nothing to search waits. Whenever the top levels change (the walk
+//     moves on, an answer comes in), one thread asks the top levels, by one likely walk, for
+//     as many jobs as threads wait, and hands each to one of them, waking it alone; a thread
+//     that gets no job sleeps on. That thread is the one whose answer came in, or one of those
+//     that wait, woken for it when the walk moved on, so that the walk's own thread, on which
+//     the search waits, spends nothing on picking. Every change happens under one lock, and
+//     so does that one walk, while the searches themselves run without it: the lock is held
+//     for microseconds between searches of milliseconds.
+//   - Running: a job is searched whole by the kernel on its thread, heeding the search's one
+//     stop and two requests of its own (CrewMember): to give it up, when the walk will not take
+//     it or wants other bounds, and to hand back the rest of its top node, for its trials to be
+//     shared.
+//   - The walk's thread searches the subtree that it comes to itself when nobody does, and
+//     while it waits for one under way it takes a job too; once the subtree it waits for comes
+//     in, that job hands its rest back, so that the walk goes on at once.
 //   - The watcher is called every kWatchInterval on the walk's thread, as it waits and from
 //     inside its own searches.
 #pragma once
@@ -24,7 +24,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +45,8 @@ struct CrewMember {
 
 class Crew {
  public:
+  using Job = TopLevels::Job;
+
   // How the crew goes about it: it starts the pool's threads at once when soon, else once the
   // walk has searched alone for aloneFor.
   struct Settings {
@@ -60,55 +61,49 @@ class Crew {
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
 
-  // On the walk's thread: the node's trial of order ordinal, which a thread may lay out as a
-  // node meanwhile.
-  TopLevels::Trial TrialOf(int node, int ordinal);
+  // The lock under which the walk and the threads read and change the top levels.
+  std::unique_lock<std::mutex> Lock() { return std::unique_lock(mutex_); }
 
-  // What the walk takes at a subtree: its answer with its leaves and window, or the node that
-  // it was laid out as, for the walk to walk instead.
-  struct Taken {
-    int node;  // or -1
-    TrialValue answer;
-    std::int64_t leaves;
-    SearchWindow window;
-  };
-  // On the walk's thread, as it comes to the subtree with bounds: its answer, or its node; none
-  // once stopped.
-  std::optional<Taken> Take(int subtree, CutOffBounds bounds);
-
-  // On the walk's thread: the node as the walk enters it with bounds, and where its scan
-  // begins, which it publishes.
-  struct Entered {
-    const TopLevels::Node& node;
-    TopLevels::Start start;
-  };
-  Entered Enter(int node, CutOffBounds bounds);
-  // On the walk's thread: the node's scan after each trial; after a trial that cut, the
-  // subtrees below the trials after it are dropped.
-  void Publish(int node, const NodeScan& scan, bool cut);
+  // Under the lock, after the top levels changed: a thread of the pool that waits is woken to
+  // hand out the jobs, so that the walk's thread spends nothing on it.
+  void Changed();
+  // Under the lock: whether a thread of the pool waits for a job.
+  bool Idle() const;
+  // Under the lock: the search under way of the subtree, if any, is given up; it stops soon,
+  // and what it finds is dropped.
+  void GiveUp(int subtree);
+  // Under the lock: the walk's thread searches job itself, with these signals.
+  SearchSignals WalkSearches(const Job& job);
+  // Under the lock, after member's search of job ended with outcome: the top levels learn it,
+  // unless the search was given up meanwhile.
+  void Done(int member, const Job& job, const QuietOutcome& outcome);
+  // Under the lock, which it lets go meanwhile, on the walk's thread as it waits for a
+  // subtree under way: searches a job if one comes, else sleeps until the subtree or a job
+  // comes in, or the watcher is due; then calls the watcher if due.
+  void WaitOrHelp(std::unique_lock<std::mutex>& lock);
+  // Under the lock: starts the pool's threads once the walk has searched alone long enough.
+  void StartThreadsWhenDue();
 
   // The walk has ended: gives up the searches under way and waits for every thread to come
   // back.
   void Finish();
 
+  const SearchKernel& Kernel() const { return kernel_; }
   // The search's one stop, which the crew's searches poll.
   std::atomic<bool>& Stop() const { return stop_; }
   bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
-  bool CutOff() const { return levels_.CutOff(); }
+  int Walker() const { return walker_; }
 
  private:
   // The pulse comes every few microseconds; reading the clock at each one took a tenth of
   // the search's time.
   static constexpr unsigned kPulsesPerClockCheck = 16;
   void StartThreads();
-  void StartThreadsWhenDue();
-  bool ShouldSplit(const TopLevels::Subtree& subtree, CutOffBounds bounds) const;
-  CrewMember* RunnerOf(int subtree) const;
-  void GiveUp(int subtree);
-  void Share(const std::optional<TopLevels::Candidate>& toShare);
+  void HandOut();
+  void Assign(int member, const Job& job);
+  SearchSignals SignalsOf(int member);
   void Work(int member);
-  TopLevels::Found Pick();
-  void Run(std::unique_lock<std::mutex>& lock, int member, const TopLevels::Candidate& picked);
+  void Run(std::unique_lock<std::mutex>& lock, int member);
   void Watch(std::unique_lock<std::mutex>& lock);
   bool WatchIsDue() const;
   void CallWatcher();
@@ -124,11 +119,13 @@ class Crew {
   const int walker_;  // the walk's member
 
   std::mutex mutex_;
-  std::condition_variable changed_;  // the walk or a thread moved on
-  std::vector<int> running_;         // by member: the subtree it searches, or -1
-  int front_ = 0;                    // the subtree that the walk came to last
+  // By member: woken when it gets a job, and the walk's also when its subtree comes in.
+  std::unique_ptr<std::condition_variable[]> wakes_;
+  std::vector<std::optional<Job>> jobs_;  // by member: handed to it, not begun yet
+  std::vector<int> running_;              // by member: the subtree it searches, or -1
+  std::vector<int> waiting_;              // the members without a job, the walk's first
   bool finished_ = false;
-  int idle_ = 0;  // threads of the pool that wait for a subtree to search
+  bool handOutDue_ = false;  // a thread of the pool is woken to hand out jobs
   // The walk's thread searches a subtree that the walk does not wait for.
   bool walkerHelps_ = false;
   std::chrono::steady_clock::time_point started_;

@@ -113,17 +113,84 @@ int TopLevels::LayOut(rules::GameState& game, int parent, int ordinal, int level
   return index;
 }
 
-TopLevels::Found TopLevels::FirstToSearch() const {
+TopLevels::Found TopLevels::FirstToSearch(std::size_t count) const {
   const LikelyScan top{nodes_[0].scan.value_or(NodeScan(search_.side, cutOff_, search_.bounds)),
                        true, nodes_[0].scan.has_value()};
-  Pass pass{false, {}};
+  Pass pass{false, count, {}};
   WalkLikely(0, top, pass);
-  if (!pass.found.toSearch && cutOff_) {
-    Pass hurried{true, {}};
+  if (!pass.Full() && cutOff_) {
+    Pass hurried{true, count, {pass.found.toSearch, std::nullopt}};
     WalkLikely(0, top, hurried);
-    pass.found.toSearch = hurried.found.toSearch;
+    pass.found.toSearch = std::move(hurried.found.toSearch);
   }
   return pass.found;
+}
+
+bool TopLevels::Pass::Includes(int subtree) const {
+  return std::any_of(
+      found.toSearch.begin(), found.toSearch.end(),
+      [subtree](const Candidate& candidate) { return candidate.subtree == subtree; });
+}
+
+TopLevels::Picked TopLevels::Pick(std::size_t count) {
+  Picked picked;
+  if (subtrees_.empty()) {
+    return picked;
+  }
+  const Subtree& front = subtrees_[front_];
+  if (front.state == State::kWaiting && !front.dropped && front.wanted) {
+    picked.jobs.push_back(StartJob(front_, *front.wanted, true));
+  }
+  while (picked.jobs.size() < count) {
+    const Found found = FirstToSearch(count - picked.jobs.size());
+    const auto deep = std::find_if(
+        found.toSearch.begin(), found.toSearch.end(), [this](const Candidate& candidate) {
+          return ShouldExpand(subtrees_[candidate.subtree], candidate.sure);
+        });
+    if (deep != found.toSearch.end()) {
+      Expand(deep->subtree, !deep->sure);
+      continue;
+    }
+    for (const Candidate& candidate : found.toSearch) {
+      picked.jobs.push_back(StartJob(candidate.subtree, candidate.bounds, candidate.sure));
+    }
+    if (picked.jobs.size() < count && found.toShare &&
+        ShouldExpand(subtrees_[found.toShare->subtree], true)) {
+      picked.share = found.toShare->subtree;
+    }
+    break;
+  }
+  return picked;
+}
+
+void TopLevels::Reach(int index, CutOffBounds bounds) {
+  front_ = index;
+  subtrees_[index].wanted = bounds;
+}
+
+TopLevels::Job TopLevels::StartJob(int index, CutOffBounds bounds, bool sure) {
+  Subtree& subtree = subtrees_[index];
+  subtree.state = State::kRunning;
+  subtree.searchedWith = bounds;
+  return {index, &subtree.position, QuietSearch(search_.kind, subtree.depth, subtree.side, bounds),
+          sure};
+}
+
+void TopLevels::Record(const Job& job, const QuietOutcome& outcome) {
+  Subtree& subtree = subtrees_[job.subtree];
+  const bool handedBack = !outcome.stopped && outcome.handedBackAfter != kNoMove;
+  // A subtree that the walk will never take is not laid out.
+  if (handedBack && !subtree.dropped) {
+    ExpandHandedBack(job.subtree, !job.sure, outcome);
+  }
+  if (outcome.stopped || handedBack) {
+    subtree.state = State::kWaiting;
+    return;
+  }
+  subtree.state = State::kDone;
+  subtree.result = outcome.result;
+  subtree.leaves = outcome.leaves;
+  subtree.window = outcome.window;
 }
 
 // A node's steps on the likely walk: its trials from where its likely scan stands, each with
@@ -159,7 +226,7 @@ class TopLevels::LikelySteps {
     return answer;
   }
   bool PassOver() {
-    if (pass_.found.toSearch) {
+    if (pass_.Full()) {
       return false;
     }
     complete_ = false;
@@ -209,9 +276,15 @@ std::optional<TrialValue> TopLevels::TrialLikely(const Trial& trial, const Likel
       if (done && Holds(subtree.window, bounds, subtree.side)) {
         return TrialValue{subtree.result.value, subtree.result.x != kNoMove};
       }
-      // An answer that does not stand with these bounds is searched again with them.
-      if (guessable && (done || subtree.state == State::kWaiting) && !subtree.dropped) {
-        found.toSearch = Candidate{trial.index, bounds, likely.sure};
+      // An answer that does not stand with these bounds is searched again with them. A subtree
+      // found to search already, by the pass before a hurried one, is passed over as one under
+      // way.
+      if (guessable && (done || subtree.state == State::kWaiting) && !subtree.dropped &&
+          !pass.Includes(trial.index)) {
+        found.toSearch.push_back({trial.index, bounds, likely.sure});
+        if (!found.toShare) {
+          found.toShare = found.toSearch.back();
+        }
       } else if (subtree.state == State::kRunning && subtree.searchedWith == bounds &&
                  !subtree.dropped && !found.toShare) {
         found.toShare = Candidate{trial.index, bounds, likely.sure};

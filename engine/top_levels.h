@@ -13,6 +13,11 @@
 // walk has entered are guessed too, since the walk takes them all unless one cuts, and would
 // otherwise leave the threads waiting while it is deep in the first. Bounds guessed with no
 // trial passed over are sure: the walk will hand them.
+//
+// The searches that it hands out are jobs (Pick): as many as threads wait, found by one likely
+// walk that takes each job found as under way and goes on to the next, so that one walk per
+// change of the top levels serves every thread that waits, in the order in which one walk
+// each would have served them.
 // Nothing here knows of threads: the crew (search_crew.h) reads and writes it under its lock.
 #pragma once
 
@@ -107,7 +112,6 @@ class TopLevels {
             const SplitRule& split = {});
 
   bool CutOff() const { return cutOff_; }
-  SearchKind Kind() const { return search_.kind; }
   const Node& NodeAt(int index) const { return nodes_[index]; }
   Node& NodeAt(int index) { return nodes_[index]; }
   Subtree& SubtreeAt(int index) { return subtrees_[index]; }
@@ -147,15 +151,47 @@ class TopLevels {
     CutOffBounds bounds;
     bool sure;
   };
-  // What the likely walk finds. To search: the first subtree in the walk's order that waits,
-  // or was searched with bounds for which its answer does not stand; none while no such
-  // subtree's bounds can be guessed. To share: the first whose search under way has the
-  // bounds that the likely walk hands it, which could hand back the rest of its top node.
+  // What the likely walk finds. To search: up to count subtrees in the walk's order that wait,
+  // or were searched with bounds for which their answer does not stand, each found as if the
+  // ones before it were under way; fewer while no more such subtrees' bounds can be guessed.
+  // To share: the first whose search under way, or found to search, has the bounds that the
+  // likely walk hands it, which could hand back the rest of its top node.
   struct Found {
-    std::optional<Candidate> toSearch;
+    std::vector<Candidate> toSearch;
     std::optional<Candidate> toShare;
   };
-  Found FirstToSearch() const;
+  Found FirstToSearch(std::size_t count = 1) const;
+
+  // The search of a subtree as a thread runs it: the position, the search with the bounds it
+  // is handed, and whether they are sure.
+  struct Job {
+    int subtree;
+    const rules::GameState* position;
+    QuietSearch search;
+    bool sure;
+  };
+  // The jobs for count threads that wait: the subtree that the walk waits for when nobody
+  // searches it, then those that the likely walk finds, each under way from here on; a deep
+  // one is laid out as a node instead, and the walk goes on into its trials. share: when fewer
+  // than count were found, the subtree whose search under way should hand back the rest of its
+  // top node, by the split rule, for its trials to be shared.
+  struct Picked {
+    std::vector<Job> jobs;
+    std::optional<int> share;
+  };
+  Picked Pick(std::size_t count);
+
+  // The walk comes to the subtree, which it will take with bounds.
+  void Reach(int subtree, CutOffBounds bounds);
+  // The subtree that the walk came to last.
+  int Front() const { return front_; }
+  // The search of the subtree with bounds is under way from here on.
+  Job StartJob(int subtree, CutOffBounds bounds, bool sure);
+  // What the job's search found: its answer, or, handed back, the subtree laid out as a node
+  // that takes its scan up; stopped, the subtree waits to be searched again.
+  void Record(const Job& job, const QuietOutcome& outcome);
+  // The subtree's search under way was given up: it waits to be searched again.
+  void SearchAgain(int subtree) { subtrees_[subtree].state = State::kWaiting; }
 
   // The subtrees below the node's trials from ordinal on, which the walk will never take:
   // calls drop(index) with the index of each not yet dropped.
@@ -187,7 +223,10 @@ class TopLevels {
   // trials of a node that the walk has entered before its first has an answer.
   struct Pass {
     bool hurried;
+    std::size_t count;  // the subtrees to find to search
     Found found;
+    bool Full() const { return found.toSearch.size() >= count; }
+    bool Includes(int subtree) const;  // among the subtrees found to search
   };
   // A node's scan on the likely walk, whether the walk will surely come to it so, and whether
   // the walk has entered it.
@@ -208,6 +247,7 @@ class TopLevels {
   const QuietSearch search_;
   const bool cutOff_;
   const SplitRule split_;
+  int front_ = 0;  // the subtree that the walk came to last
   // Deques, so that a node or a subtree stays where it is while others are laid out.
   std::deque<Node> nodes_;  // the top first
   std::deque<Subtree> subtrees_;

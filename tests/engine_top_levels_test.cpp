@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/kernel/node_scan.h"
 #include "engine/kernels.h"
@@ -34,11 +36,11 @@ class TopNode : public testing::Test {
 };
 
 TEST_F(TopNode, OffersTheFirstTrialWithSureBounds) {
-  const std::optional<TopLevels::Candidate> first = levels.FirstToSearch().toSearch;
-  ASSERT_TRUE(first);
-  EXPECT_EQ(first->subtree, 0);
-  EXPECT_EQ(first->bounds, FirstBounds());
-  EXPECT_TRUE(first->sure);
+  const std::vector<TopLevels::Candidate> found = levels.FirstToSearch().toSearch;
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].subtree, 0);
+  EXPECT_EQ(found[0].bounds, FirstBounds());
+  EXPECT_TRUE(found[0].sure);
 }
 
 // Young brothers wait everywhere else, but the walk takes every trial of its own nodes until
@@ -48,9 +50,9 @@ TEST_F(TopNode, WhileTheFirstTrialIsSearchedOffersTheNextAndTheFirstToShare) {
   first.state = State::kRunning;
   first.searchedWith = FirstBounds();
   const TopLevels::Found found = levels.FirstToSearch();
-  ASSERT_TRUE(found.toSearch);
-  EXPECT_EQ(found.toSearch->subtree, 1);
-  EXPECT_FALSE(found.toSearch->sure) << "the first trial may yet change the bounds";
+  ASSERT_EQ(found.toSearch.size(), 1u);
+  EXPECT_EQ(found.toSearch[0].subtree, 1);
+  EXPECT_FALSE(found.toSearch[0].sure) << "the first trial may yet change the bounds";
   ASSERT_TRUE(found.toShare);
   EXPECT_EQ(found.toShare->subtree, 0);
 }
@@ -60,6 +62,34 @@ TEST_F(TopNode, ASearchUnderWayWithOtherBoundsIsNotOfferedToShare) {
   first.state = State::kRunning;
   first.searchedWith = {FirstBounds().cutBound + 1, FirstBounds().passBound};
   EXPECT_FALSE(levels.FirstToSearch().toShare);
+}
+
+// One likely walk hands out the jobs for several threads that wait: the same subtrees, with
+// the same bounds, as one pick each would, one after another, since each pick finds the
+// jobs before it under way. Two levels, so that the jobs reach past the first node.
+TEST(TopLevelsPick, JobsForSeveralThreadsAreThoseOfOnePickEach) {
+  const QuietSearch search = QuietSearch::FromTheTop(engine::SearchKind::kCutOff, 6, rules::kBlack);
+  const engine::NodeScan top{rules::kBlack, true, search.bounds};
+  for (const std::size_t count : {2, 5, 12}) {
+    SCOPED_TRACE(std::to_string(count) + " threads");
+    TopLevels together{StartPosition(8), search, 16};
+    TopLevels oneByOne{StartPosition(8), search, 16};
+    together.NodeAt(0).scan = top;
+    oneByOne.NodeAt(0).scan = top;
+    const std::vector<TopLevels::Job> jobs = together.Pick(count).jobs;
+    ASSERT_GT(jobs.size(), 1u);
+    for (const TopLevels::Job& job : jobs) {
+      const std::vector<TopLevels::Job> next = oneByOne.Pick(1).jobs;
+      ASSERT_EQ(next.size(), 1u);
+      EXPECT_EQ(next[0].subtree, job.subtree);
+      EXPECT_EQ(next[0].search.bounds, job.search.bounds);
+      EXPECT_EQ(next[0].sure, job.sure);
+    }
+    if (jobs.size() < count) {
+      EXPECT_TRUE(oneByOne.Pick(1).jobs.empty())
+          << "one pick found a job that the walk for all of them missed";
+    }
+  }
 }
 
 // The first trial's search handed back after its own first trial: the node laid out from it
