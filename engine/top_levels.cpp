@@ -133,16 +133,11 @@ bool TopLevels::Pass::Includes(int subtree) const {
 }
 
 TopLevels::Picked TopLevels::Pick(std::size_t count) {
-  Picked picked;
   if (subtrees_.empty()) {
-    return picked;
+    return {};
   }
-  const Subtree& front = subtrees_[front_];
-  if (front.state == State::kWaiting && !front.dropped && front.wanted) {
-    picked.jobs.push_back(StartJob(front_, *front.wanted, true));
-  }
-  while (picked.jobs.size() < count) {
-    const Found found = FirstToSearch(count - picked.jobs.size());
+  for (;;) {
+    const Found found = FirstToSearch(count);
     const auto deep = std::find_if(
         found.toSearch.begin(), found.toSearch.end(), [this](const Candidate& candidate) {
           return ShouldExpand(subtrees_[candidate.subtree], candidate.sure);
@@ -151,6 +146,7 @@ TopLevels::Picked TopLevels::Pick(std::size_t count) {
       Expand(deep->subtree, !deep->sure);
       continue;
     }
+    Picked picked;
     for (const Candidate& candidate : found.toSearch) {
       picked.jobs.push_back(StartJob(candidate.subtree, candidate.bounds, candidate.sure));
     }
@@ -158,14 +154,8 @@ TopLevels::Picked TopLevels::Pick(std::size_t count) {
         ShouldExpand(subtrees_[found.toShare->subtree], true)) {
       picked.share = found.toShare->subtree;
     }
-    break;
+    return picked;
   }
-  return picked;
-}
-
-void TopLevels::Reach(int index, CutOffBounds bounds) {
-  front_ = index;
-  subtrees_[index].wanted = bounds;
 }
 
 TopLevels::Job TopLevels::StartJob(int index, CutOffBounds bounds, bool sure) {

@@ -96,9 +96,8 @@ class TopLevels {
     State state = State::kWaiting;
     // The walk will never take it: after a trial that cut, or once laid out as a node.
     bool dropped = false;
-    int laidOutAs = -1;                  // the node, once laid out as one
-    CutOffBounds searchedWith{};         // running or done
-    std::optional<CutOffBounds> wanted;  // the walk's bounds, once the walk has reached it
+    int laidOutAs = -1;           // the node, once laid out as one
+    CutOffBounds searchedWith{};  // running or done
     // Once done: its answer, without the move scores of a whole outcome, so that laying out
     // the subtrees touches few fresh pages, and the bounds with which it stands.
     SearchResult result{};
@@ -170,9 +169,9 @@ class TopLevels {
     QuietSearch search;
     bool sure;
   };
-  // The jobs for count threads that wait: the subtree that the walk waits for when nobody
-  // searches it, then those that the likely walk finds, each under way from here on; a deep
-  // one is laid out as a node instead, and the walk goes on into its trials. share: when fewer
+  // The jobs for count threads that wait: those that the likely walk finds, each under way
+  // from here on; a deep one is laid out as a node instead, and the walk goes on into its
+  // trials. share: when fewer
   // than count were found, the subtree whose search under way should hand back the rest of its
   // top node, by the split rule, for its trials to be shared.
   struct Picked {
@@ -181,10 +180,9 @@ class TopLevels {
   };
   Picked Pick(std::size_t count);
 
-  // The walk comes to the subtree, which it will take with bounds.
-  void Reach(int subtree, CutOffBounds bounds);
-  // The subtree that the walk came to last.
+  // The subtree that the walk came to last, which it waits for while a thread searches it.
   int Front() const { return front_; }
+  void Reach(int subtree) { front_ = subtree; }
   // The search of the subtree with bounds is under way from here on.
   Job StartJob(int subtree, CutOffBounds bounds, bool sure);
   // What the job's search found: its answer, or, handed back, the subtree laid out as a node

@@ -158,7 +158,7 @@ class TopWalk {
   // Under the lock: the walk comes to the subtree, which it takes with bounds. It is laid out
   // as a node here when it is deep and a thread waits that could share it.
   const TopLevels::Subtree& Reach(int index, CutOffBounds bounds) {
-    levels_.Reach(index, bounds);
+    levels_.Reach(index);
     crew_.StartThreadsWhenDue();
     const TopLevels::Subtree& subtree = levels_.SubtreeAt(index);
     if (crew_.Idle() && !crew_.Stopped() && levels_.WorthSplitting(subtree, bounds)) {
