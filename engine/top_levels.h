@@ -171,9 +171,8 @@ class TopLevels {
   };
   // The jobs for count threads that wait: those that the likely walk finds, each under way
   // from here on; a deep one is laid out as a node instead, and the walk goes on into its
-  // trials. share: when fewer
-  // than count were found, the subtree whose search under way should hand back the rest of its
-  // top node, by the split rule, for its trials to be shared.
+  // trials. share: when fewer than count were found, the subtree whose search under way should
+  // hand back the rest of its top node, by the split rule, for its trials to be shared.
   struct Picked {
     std::vector<Job> jobs;
     std::optional<int> share;
