@@ -45,14 +45,9 @@ void Crew::Finish() {
 }
 
 void Crew::Changed() {
-  if (finished_ || Stopped()) {
-    return;
-  }
-  const auto pooled = std::find_if(waiting_.rbegin(), waiting_.rend(),
-                                   [this](int member) { return member != walker_; });
-  if (pooled != waiting_.rend()) {
+  if (!finished_ && !Stopped() && Idle()) {
     handOutDue_ = true;
-    wakes_[*pooled].notify_one();
+    wakes_[waiting_.back()].notify_one();
   }
 }
 
@@ -68,6 +63,7 @@ void Crew::HandOut() {
     const int member = waiting_.back();
     waiting_.pop_back();
     Assign(member, job);
+    jobs_[member] = job;
     wakes_[member].notify_one();
   }
   if (picked.share) {
@@ -78,10 +74,9 @@ void Crew::HandOut() {
   }
 }
 
-bool Crew::Idle() const {
-  return std::any_of(waiting_.begin(), waiting_.end(),
-                     [this](int member) { return member != walker_; });
-}
+// The walk's thread waits at the front, so a thread of the pool waits when the last does not
+// belong to the walk.
+bool Crew::Idle() const { return !waiting_.empty() && waiting_.back() != walker_; }
 
 void Crew::GiveUp(int subtree) {
   const auto runner = std::find(running_.begin(), running_.end(), subtree);
@@ -97,7 +92,6 @@ void Crew::Assign(int member, const Job& job) {
   self.giveUp.store(false);
   self.handBack.store(false);
   running_[member] = job.subtree;
-  jobs_[member] = job;
   if (member == walker_ && job.subtree != levels_.Front()) {
     walkerHelps_ = true;
   }
@@ -105,7 +99,6 @@ void Crew::Assign(int member, const Job& job) {
 
 SearchSignals Crew::WalkSearches(const Job& job) {
   Assign(walker_, job);
-  jobs_[walker_].reset();
   return SignalsOf(walker_);
 }
 
@@ -149,9 +142,8 @@ void Crew::WaitOrHelp(std::unique_lock<std::mutex>& lock) {
     waiting_.insert(waiting_.begin(), walker_);
     HandOut();
     if (!jobs_[walker_]) {
-      const auto now = std::chrono::steady_clock::now();
-      wakes_[walker_].wait_until(
-          lock, watcher_ != nullptr ? watched_ + kWatchInterval : now + kWatchInterval);
+      const auto from = watcher_ != nullptr ? watched_ : std::chrono::steady_clock::now();
+      wakes_[walker_].wait_until(lock, from + kWatchInterval);
     }
     std::erase(waiting_, walker_);
   }
